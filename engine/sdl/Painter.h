@@ -1,0 +1,109 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace eng::sdl {
+
+enum class TextAlign { Left, Center, Right };
+
+// How an image reveals itself as its fill amount grows from 0 to 1.
+enum class FillMethod { Horizontal, Radial360 };
+
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+inline constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// The size of the current render target (the target texture if one is set, else the output).
+SDL_Point TargetSize(SDL_Renderer* renderer);
+
+// Low-level drawing on an SDL_Renderer. Every position and size is in pixels of the current
+// render target (y down); the caller maps its own coordinates to pixels. Pictures and text are
+// cached as textures, so one Painter belongs to one renderer and must die before it.
+// A picture or font that cannot be loaded is reported once and then silently skipped.
+class Painter {
+ public:
+  explicit Painter(SDL_Renderer* renderer);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  SDL_Renderer* Renderer() const { return renderer_; }
+
+  void Clear(SDL_Color color);
+
+  // Draws a PNG or SVG picture centred on `centerPx`, stretched to `sizePx`, turned clockwise
+  // on screen by `rotationDeg` about its centre and multiplied by `tint`.
+  void DrawPicture(const std::string& path, SDL_FPoint centerPx, SDL_FPoint sizePx, float rotationDeg,
+                   SDL_Color tint = {255, 255, 255, 255}, bool flipX = false, bool flipY = false);
+
+  // Draws tightly packed 8-bit RGBA pixels (R first in memory) stretched over `dest`.
+  void DrawRawRGBA(const std::uint8_t* pixels, int w, int h, SDL_FRect dest);
+
+  void FillRect(SDL_FRect rect, SDL_Color color);
+  void FillRoundedRect(SDL_FRect rect, float radius, SDL_Color color);
+  // A polyline `widthPx` thick with mitred joints.
+  void DrawLine(std::span<const SDL_FPoint> points, float widthPx, SDL_Color color);
+
+  // Draws only the filled part of a picture: Horizontal grows from the left edge, Radial360
+  // sweeps clockwise from the top around the centre of `dest`.
+  void DrawImageFilled(const std::string& path, SDL_FRect dest, SDL_Color color, float fillAmount,
+                       FillMethod method);
+
+  // Font used by the text calls; one that fails to open falls back to DejaVu Sans Bold.
+  void SetFontPath(std::string path);
+  const std::string& FontPath() const { return fontPath_; }
+  // `destPoint` is the top of the line box; its x is the left edge, the centre or the right
+  // edge according to `align`. The outline grows the box by `outlinePx` on every side.
+  void DrawText(std::string_view text, int fontPx, SDL_FPoint destPoint, TextAlign align, SDL_Color color,
+                int outlinePx = 0, SDL_Color outlineColor = {0, 0, 0, 255});
+  // Width and height in pixels of the box DrawText fills for the same arguments.
+  SDL_Point MeasureText(std::string_view text, int fontPx, int outlinePx = 0);
+
+  // Picture as a texture for `sizePx`; null when it cannot be loaded. Valid until the next call.
+  SDL_Texture* PictureTexture(const std::string& path, SDL_FPoint sizePx);
+
+  static int SvgSizeBucket(float sizePx);
+  static constexpr std::size_t kTextCacheCapacity = 256;
+  std::size_t CachedTextCount() const { return textCache_.size(); }
+
+ private:
+  struct TextKey {
+    std::string text;
+    int size, outline, align;
+    std::uint32_t color, outlineColor;
+    auto operator<=>(const TextKey&) const = default;
+  };
+  struct TextEntry {
+    SDL_Texture* texture;
+    int w, h;
+    std::list<TextKey>::iterator lru;
+  };
+
+  SDL_Texture* LoadPicture(const std::string& path, int bucket);
+  void ReportOnce(const std::string& what, const std::string& why);
+  TTF_Font* Font(int px, int outline);
+  const TextEntry* TextTexture(std::string_view text, int fontPx, TextAlign align, SDL_Color color,
+                               int outlinePx, SDL_Color outlineColor);
+
+  SDL_Renderer* renderer_;
+  std::string fontPath_ = kDefaultFontPath;
+  std::map<std::pair<std::string, int>, SDL_Texture*> pictures_;  // null: failed to load
+  std::set<std::string> reported_;
+  std::map<std::pair<int, int>, TTF_Font*> fonts_;                 // (px, outline)
+  bool fontFailed_ = false;
+  std::map<TextKey, TextEntry> textCache_;
+  std::list<TextKey> textLru_;                                     // front: most recently used
+  SDL_Texture* raw_ = nullptr;
+  int rawW_ = 0, rawH_ = 0;
+};
+
+}  // namespace eng::sdl
