@@ -1,0 +1,529 @@
+#!/usr/bin/env bash
+# Synthesises every sound clip of the game with SoX into content/sounds/ and writes clips.json.
+# Run from anywhere: tools/make_sounds.sh. Output is repeatable (sox -R), so re-running only
+# changes files when this script changes.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out="$root/content/sounds"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+readonly RATE=44100
+# sox has no loudness meter, so clips are matched on the RMS of a roughly K-weighted copy
+# (see loudness below), which tracks LUFS far better than plain RMS does for hiss against hum.
+# Effects sit a little above the music.
+readonly MUSIC_RMS=-16
+readonly EFFECT_RMS=-14
+readonly PEAK_CEILING=-1.5
+
+command -v sox >/dev/null || { echo "make_sounds: sox is not installed (run scripts/setup.sh)" >&2; exit 1; }
+
+# ---------------------------------------------------------------- building blocks
+
+calc() { awk "BEGIN { printf \"%.6f\", $* }"; }
+
+# Frequency in Hz of a note name such as C5, F#4 or Bb3, optionally times a ratio.
+hz() {
+  local name=$1 ratio=${2:-1} letter acc octave semis
+  letter=${name:0:1}
+  acc=${name:1:1}
+  case $acc in '#' | b) octave=${name:2} ;; *) acc="" octave=${name:1} ;; esac
+  case $letter in C) semis=0 ;; D) semis=2 ;; E) semis=4 ;; F) semis=5 ;; G) semis=7 ;; A) semis=9 ;; B) semis=11 ;;
+    *) echo "make_sounds: bad note '$name'" >&2; exit 1 ;; esac
+  [ "$acc" = "#" ] && semis=$((semis + 1))
+  [ "$acc" = "b" ] && semis=$((semis - 1))
+  calc "440 * 2 ^ (($((semis + 12 * (octave + 1))) - 69) / 12) * $ratio"
+}
+
+# Writes 32-bit float mono files so nothing clips or loses detail before mastering.
+gen() {
+  local file=$1 channels=$2
+  shift 2
+  sox -R -r $RATE -c "$channels" -n -b 32 -e floating-point "$file" "$@"
+}
+
+fx() {
+  local in=$1 file=$2
+  shift 2
+  sox -R "$in" -b 32 -e floating-point "$file" "$@"
+}
+
+# mixdown OUT VOL FILE [VOL FILE]...: sums the inputs with the given weights (no averaging).
+mixdown() {
+  local file=$1 args=()
+  shift
+  while [ $# -gt 0 ]; do
+    args+=(-v "$1" "$2")
+    shift 2
+  done
+  if [ ${#args[@]} -eq 2 ]; then
+    sox -R "${args[@]}" -b 32 -e floating-point "$file"
+  else
+    sox -R -m "${args[@]}" -b 32 -e floating-point "$file"
+  fi
+}
+
+# Delays a file by SECONDS (or Ns samples).
+at() { fx "$2" "$3" pad "$1"; }
+
+# tone OUT LENGTH DECAY RELEASE [WAVE FREQ WEIGHT]...
+#   LENGTH in samples (exact), DECAY in dB per second (0 = held), RELEASE fade at the end in
+#   seconds. Extra effects before the envelope come from $FX, the attack time from $ATT.
+tone() {
+  local file=$1 length=$2 decay=$3 release=$4
+  shift 4
+  local waves=() weights=() total=0 n=0
+  while [ $# -gt 0 ]; do
+    waves+=("$1" "$2")
+    weights+=("$3")
+    total=$(calc "$total + $3")
+    n=$((n + 1))
+    shift 3
+  done
+  local remix="" i
+  for ((i = 0; i < n; i++)); do
+    remix+="${remix:+,}$((i + 1))v$(calc "0.5 * ${weights[$i]} / $total")"
+  done
+  local seconds span
+  seconds=$(calc "$length / $RATE")
+  span=$seconds
+  local envelope=()
+  if [ "$decay" != 0 ]; then
+    span=$(calc "(100 / $decay > $seconds) ? 100 / $decay : $seconds")
+    envelope=(fade l 0 "$span" "$span")
+  fi
+  # shellcheck disable=SC2086
+  gen "$file" "$n" synth "$span" "${waves[@]}" remix "$remix" ${FX:-} \
+    fade q "${ATT:-0.003}" "${envelope[@]}" trim 0 "${length}s" fade t 0 "${length}s" "$release"
+}
+
+samples() { awk "BEGIN { printf \"%d\", $1 * $RATE + 0.5 }"; }
+
+# A small bell: strike partials of a bar rather than a harmonic series.
+bell() {
+  local file=$1 freq=$2 seconds=$3 decay=${4:-45}
+  tone "$file" "$(samples "$seconds")" "$decay" 0.04 \
+    sine "$freq" 1 sine "$(calc "$freq * 2.0")" 0.35 sine "$(calc "$freq * 2.76")" 0.18 \
+    sine "$(calc "$freq * 5.4")" 0.06
+}
+
+# A vibrato as a chain of pitch bends: DEPTH cents at RATE Hz for SECONDS.
+vibrato() {
+  local depth=$1 rate=$2 seconds=$3 quarter args=() t=0 sign=1
+  quarter=$(calc "0.25 / $rate")
+  args=(bend -f 80 "0,$depth,$quarter")
+  t=$quarter
+  while awk "BEGIN { exit !($t + 2 * $quarter < $seconds) }"; do
+    sign=$((-sign))
+    args+=("0,$((sign * 2 * depth)),$(calc "2 * $quarter")")
+    t=$(calc "$t + 2 * $quarter")
+  done
+  printf '%s\n' "${args[@]}"
+}
+
+# ---------------------------------------------------------------- mastering
+
+stat() { sox "$1" -n stats 2>&1 | awk -v key="$2" 'index($0, key) == 1 { print $(NF) }'; }
+
+# ~LUFS: the RMS after a low cut and a +4 dB treble shelf, without the gating of the real meter.
+loudness() { sox "$1" -n highpass 38 treble 4 1500 stats 2>&1 | awk '/^RMS lev dB/ { printf "%.2f", $NF - 0.691 }'; }
+
+# Brings a one-shot clip to the target RMS with its peaks under the ceiling. Clips whose peaks
+# stand far above their body are first compressed with a look-ahead, so every clip lands on
+# the same loudness instead of the peaky ones coming out quiet.
+master_shot() {
+  local in=$1 name=$2 target=$3 fade_out=${4:-0.015}
+  local shape=(fade q 0.003 -0 "$fade_out")
+  local cur="$work/m_$name.0.wav" next rms peak over threshold output pass
+  fx "$in" "$cur" gain -6 highpass 25 "${shape[@]}"
+  for pass in 1 2 3 4 5 6; do
+    rms=$(loudness "$cur")
+    peak=$(stat "$cur" "Pk lev dB")
+    over=$(calc "$peak + ($target - $rms) - $PEAK_CEILING")
+    awk "BEGIN { exit !($over > 0.2) }" || break
+    threshold=$(calc "-($over + 3 * $pass)")
+    output=$(calc "$threshold * 2 / 3")
+    next="$work/m_$name.$pass.wav"
+    fx "$cur" "$next" gain -n 0 compand 0.0005,0.1 "3:-90,-90,$threshold,$threshold,0,$output" 0 -90 0.002 \
+      "${shape[@]}"
+    cur=$next
+  done
+  rms=$(loudness "$cur")
+  peak=$(stat "$cur" "Pk lev dB")
+  local gain
+  gain=$(calc "($target - $rms < $PEAK_CEILING - $peak) ? $target - $rms : $PEAK_CEILING - $peak")
+  sox -R "$cur" -b 16 -e signed-integer "$out/$name.wav" gain "$gain" highpass 10 "${shape[@]}"
+}
+
+# A loop gets only a plain gain: any filter or fade here would break the seam.
+master_loop() {
+  local in=$1 name=$2 target=$3 rms peak gain
+  rms=$(loudness "$in")
+  peak=$(stat "$in" "Pk lev dB")
+  gain=$(calc "($target - $rms < $PEAK_CEILING - $peak) ? $target - $rms : $PEAK_CEILING - $peak")
+  sox -R "$in" -b 16 -e signed-integer "$out/$name.wav" gain "$gain"
+}
+
+# ---------------------------------------------------------------- music
+
+readonly BPM=140
+readonly BEAT=$((RATE * 60 / BPM)) # 18900 samples: the tempo divides the rate exactly
+readonly EIGHTH=$((BEAT / 2))
+
+# voice OUT KIND "NOTE:EIGHTHS ..." renders a line of notes back to back, each held for its
+# slot and silent at the slot's end, so the line has an exact length.
+voice() {
+  local file=$1 kind=$2 line=$3 parts=() i=0 item note count length f
+  for item in $line; do
+    note=${item%%:*}
+    count=${item##*:}
+    length=$((count * EIGHTH))
+    f="$work/v_${kind}_$i.wav"
+    i=$((i + 1))
+    if [ "$note" = r ]; then
+      gen "$f" 1 trim 0 "${length}s"
+    else
+      case $kind in
+        lead)
+          tone "$f" "$length" 24 0.05 sine "$(hz "$note")" 1 sine "$(hz "$note" 4)" 0.12 \
+            triangle "$(hz "$note" 2)" 0.10 ;;
+        bass)
+          FX="lowpass 1800" tone "$f" "$length" 10 0.06 triangle "$(hz "$note")" 1 sine "$(hz "$note" 0.5)" 0.4 ;;
+        chord)
+          local notes
+          IFS=+ read -r -a notes <<<"$note"
+          FX="lowpass 3500" tone "$f" "$length" 30 0.04 pluck "$(hz "${notes[0]}")" 1 \
+            pluck "$(hz "${notes[1]}")" 1 pluck "$(hz "${notes[2]}")" 1 ;;
+      esac
+    fi
+    parts+=("$f")
+  done
+  sox -R "${parts[@]}" -b 32 -e floating-point "$file"
+}
+
+# One bar of drums: kick on the beats 1 and 3, a soft clap on 2 and 4, a hat on the off-beats.
+drum_bar() {
+  local file=$1 kick="$work/d_kick.wav" clap="$work/d_clap.wav" hat="$work/d_hat.wav"
+  tone "$kick" "$EIGHTH" 60 0.03 sine 150/48 1
+  FX="bandpass 1600 0.8q" tone "$clap" "$EIGHTH" 110 0.02 whitenoise 0 1 sine 190 0.3
+  FX="highpass 7000 lowpass 12000 gain -9" tone "$hat" "$EIGHTH" 250 0.01 whitenoise 0 1
+  local r="$work/d_rest.wav" b
+  gen "$r" 1 trim 0 "${EIGHTH}s"
+  b=("$kick" "$hat" "$clap" "$hat" "$kick" "$hat" "$clap" "$hat")
+  sox -R "${b[@]}" -b 32 -e floating-point "$file"
+}
+
+make_in_game() {
+  local lead="$work/ig_lead.wav" bass="$work/ig_bass.wav" chords="$work/ig_chords.wav"
+  local drums="$work/ig_drums.wav" bar="$work/ig_bar.wav"
+  voice "$lead" lead "E5:1 G5:1 C6:2 G5:1 E5:1 G5:2  A5:1 G5:1 E5:2 C5:2 E5:2
+    F5:1 A5:1 C6:2 A5:1 F5:1 A5:2  G5:2 B5:1 D6:1 B5:2 G5:2
+    E5:1 G5:1 C6:2 D6:1 C6:1 G5:2  A5:1 C6:1 E6:2 D6:1 C6:1 A5:2
+    F5:1 A5:1 D6:2 C6:1 A5:1 F5:2  G5:2 D5:1 F5:1 B4:2 r:2"
+  voice "$bass" bass "C3:2 G2:2 C3:2 G2:2  A2:2 E3:2 A2:2 E3:2  F2:2 C3:2 F2:2 C3:2  G2:2 D3:2 G2:2 D3:2
+    C3:2 G2:2 C3:2 G2:2  A2:2 E3:2 A2:2 E3:2  D3:2 A2:2 D3:2 A2:2  G2:2 D3:2 G2:2 r:2"
+  local c="C4+E4+G4" am="A3+C4+E4" f="F3+A3+C4" g="G3+B3+D4" dm="A3+D4+F4" bars="" chord
+  for chord in $c $am $f $g $c $am $dm; do
+    bars+=" r:1 $chord:1 r:1 $chord:1 r:1 $chord:1 r:1 $chord:1"
+  done
+  # The last bar leaves its final eighth empty so the loop seam falls in a quiet spot.
+  bars+=" r:1 $g:1 r:1 $g:1 r:1 $g:1 r:2"
+  voice "$chords" chord "$bars"
+  drum_bar "$bar"
+  fx "$bar" "$drums" repeat 7
+
+  local loop=$((32 * BEAT)) dry="$work/ig_dry.wav" wet="$work/ig_wet.wav"
+  mixdown "$dry" 0.42 "$lead" 0.40 "$bass" 0.30 "$chords" 0.34 "$drums"
+  fx "$dry" "$wet" highpass 30 pad 0 2 reverb 30 60 50 100 0 -6
+  # Fold the ringing past the end back onto the start: that is exactly what the tail sounds
+  # like when the tune repeats, so the waveform runs on across the seam without a step.
+  local head="$work/ig_head.wav" tail="$work/ig_tail.wav" folded="$work/ig_folded.wav"
+  fx "$wet" "$head" trim 0 "${loop}s"
+  fx "$wet" "$tail" trim "${loop}s"
+  mixdown "$folded" 1 "$head" 1 "$tail"
+  master_loop "$folded" InGame "$MUSIC_RMS"
+}
+
+make_level_complete() {
+  local run="$work/lc_run.wav" final="$work/lc_final.wav" chord=() n i sparkle=() s
+  local slot=$((EIGHTH * 2 / 3))
+  i=0
+  local parts=()
+  for n in G4 C5 E5; do
+    FX="lowpass 2600" ATT=0.01 tone "$work/lc_r$i.wav" "$slot" 8 0.03 sawtooth "$(hz "$n")" 1 \
+      sawtooth "$(hz "$n" 1.004)" 1
+    parts+=("$work/lc_r$i.wav")
+    i=$((i + 1))
+  done
+  FX="lowpass 2600" ATT=0.01 tone "$work/lc_r3.wav" "$((EIGHTH * 2))" 8 0.05 sawtooth "$(hz G5)" 1 \
+    sawtooth "$(hz G5 1.004)" 1
+  parts+=("$work/lc_r3.wav")
+  sox -R "${parts[@]}" -b 32 -e floating-point "$run"
+  local hold
+  hold=$(samples 1.7)
+  i=0
+  for n in C5 E5 G5 C6; do
+    FX="lowpass 2800" ATT=0.03 tone "$work/lc_c$i.wav" "$hold" 9 0.6 sawtooth "$(hz "$n")" 1 \
+      sawtooth "$(hz "$n" 1.005)" 1 sine "$(hz "$n" 2)" 0.3
+    chord+=(0.25 "$work/lc_c$i.wav")
+    i=$((i + 1))
+  done
+  FX="lowpass 1200" tone "$work/lc_bass.wav" "$hold" 8 0.6 triangle "$(hz C3)" 1
+  chord+=(0.35 "$work/lc_bass.wav")
+  mixdown "$final" "${chord[@]}"
+  i=0
+  for n in C7 E7 G7 C8; do
+    bell "$work/lc_b$i.wav" "$(hz "$n")" 0.6 60
+    at "$(calc "0.05 + 0.07 * $i")" "$work/lc_b$i.wav" "$work/lc_bp$i.wav"
+    sparkle+=(0.08 "$work/lc_bp$i.wav")
+    i=$((i + 1))
+  done
+  local start=$((3 * slot + 2 * EIGHTH))
+  at "${start}s" "$final" "$work/lc_final_at.wav"
+  local sparkle_at=()
+  for ((s = 0; s < ${#sparkle[@]}; s += 2)); do
+    at "${start}s" "${sparkle[s + 1]}" "${sparkle[s + 1]%.wav}_at.wav"
+    sparkle_at+=("${sparkle[s]}" "${sparkle[s + 1]%.wav}_at.wav")
+  done
+  mixdown "$work/lc_mix.wav" 0.8 "$run" 0.8 "$work/lc_final_at.wav" "${sparkle_at[@]}"
+  fx "$work/lc_mix.wav" "$work/lc_wet.wav" reverb 35 60 50 100 0 -6
+  master_shot "$work/lc_wet.wav" Lc "$MUSIC_RMS" 0.3
+}
+
+make_level_fail() {
+  local parts=() i=0 n length
+  length=$(samples 0.36)
+  for n in G4 F#4 F4; do
+    FX="lowpass 1300" ATT=0.06 tone "$work/lf_$i.wav" "$length" 6 0.08 sawtooth "$(hz "$n")" 1 \
+      square "$(hz "$n" 0.5)" 0.25
+    parts+=("$work/lf_$i.wav")
+    i=$((i + 1))
+  done
+  local last="$work/lf_last.wav" shaking="$work/lf_last_vib.wav"
+  FX="lowpass 1200" ATT=0.06 tone "$last" "$(samples 1.35)" 4 0.5 sawtooth "$(hz E4)" 1 \
+    square "$(hz E4 0.5)" 0.25
+  mapfile -t bends < <(vibrato 22 5.5 1.2)
+  fx "$last" "$shaking" "${bends[@]}"
+  parts+=("$shaking")
+  sox -R "${parts[@]}" -b 32 -e floating-point "$work/lf_line.wav"
+  fx "$work/lf_line.wav" "$work/lf_wet.wav" reverb 30 70 40 100 0 -8
+  master_shot "$work/lf_wet.wav" LF "$MUSIC_RMS" 0.3
+}
+
+# ---------------------------------------------------------------- the hero's voice
+
+# A cartoon vowel: a buzzy source shaped by two formant peaks.
+vowel() {
+  local file=$1 seconds=$2 pitch=$3 f1=$4 f2=$5
+  shift 5
+  # SoX mangles falling exponential sweeps of buzzy waves, so voices glide linearly.
+  local sweep=${pitch//\//:}
+  gen "$file" 1 synth "$seconds" sawtooth "$sweep" synth "$seconds" square mix "$sweep" \
+    lowpass 4000 equalizer "$f1" 1.2q +14 equalizer "$f2" 1.8q +11 highpass 160 "$@" \
+    fade q 0.015 -0 0.06 gain -n -6
+}
+
+make_voice() {
+  # "Eek!" - a gasp that jumps up.
+  vowel "$work/scare.wav" 0.42 520/900 320 2400 bend -f 60 0.05,250,0.05 tremolo 18 25
+  gen "$work/scare_h.wav" 1 synth 0.08 whitenoise bandpass 2500 1q fade q 0.01 -0 0.05
+  mixdown "$work/scare_mix.wav" 0.15 "$work/scare_h.wav" 0.85 "$work/scare.wav"
+  master_shot "$work/scare_mix.wav" Scare "$EFFECT_RMS" 0.06
+
+  # "Aaaah!" - up, held shaking, then falling away.
+  mapfile -t bends < <(vibrato 55 7 0.8)
+  vowel "$work/scream_v.wav" 1.1 680/950 850 1300 "${bends[@]}" 0,-500,0.28 tremolo 31 20
+  gen "$work/scream_n.wav" 1 synth 1.1 pinknoise bandpass 1200 0.7q fade h 0.05 -0 0.4
+  mixdown "$work/scream.wav" 0.9 "$work/scream_v.wav" 0.1 "$work/scream_n.wav"
+  master_shot "$work/scream.wav" Scream "$EFFECT_RMS" 0.2
+
+  # A jolt: the voice chopped by the current, with a buzz under it.
+  vowel "$work/shock_v.wav" 0.85 430/470 800 1250 tremolo 24 95
+  gen "$work/shock_b.wav" 1 synth 0.85 square 120 synth 0.85 whitenoise amod 30 \
+    bandpass 2200 0.6q tremolo 47 70 fade q 0.01 -0 0.2 gain -n -3
+  mixdown "$work/shock.wav" 0.7 "$work/shock_v.wav" 0.3 "$work/shock_b.wav"
+  master_shot "$work/shock.wav" Shock "$EFFECT_RMS" 0.1
+
+  # "Yay!" - a bright rise.
+  vowel "$work/happy.wav" 0.55 420/720 700 1800 bend -f 60 0.3,180,0.15
+  master_shot "$work/happy.wav" Happy "$EFFECT_RMS" 0.12
+
+  # "Hee-hee-hee!" - a giggle.
+  local parts=() i=0 p
+  for p in 760 700 820; do
+    vowel "$work/giggle$i.wav" 0.13 "$p/$((p - 80))" 300 2500
+    gen "$work/gap$i.wav" 1 trim 0 0.06
+    parts+=("$work/giggle$i.wav" "$work/gap$i.wav")
+    i=$((i + 1))
+  done
+  sox -R "${parts[@]}" -b 32 -e floating-point "$work/happy2.wav"
+  master_shot "$work/happy2.wav" Happy2 "$EFFECT_RMS" 0.03
+}
+
+# ---------------------------------------------------------------- effects
+
+make_effects() {
+  local i n
+
+  # A pin drawn out of its hole: a rising scrape with a short metal ring at the end.
+  gen "$work/pin_scrape.wav" 1 synth 0.3 whitenoise bandpass 3200 1.5q tremolo 45 50 \
+    fade h 0.03 -0 0.12
+  gen "$work/pin_zing.wav" 1 synth 0.3 sine 2100/2700 synth 0.3 sine mix 3300/4100 \
+    tremolo 45 40 fade h 0.04 -0 0.1
+  bell "$work/pin_ring.wav" 2900 0.2 120
+  at 0.22 "$work/pin_ring.wav" "$work/pin_ring_at.wav"
+  mixdown "$work/pin.wav" 0.45 "$work/pin_scrape.wav" 0.35 "$work/pin_zing.wav" 0.3 "$work/pin_ring_at.wav"
+  master_shot "$work/pin.wav" PinSound "$EFFECT_RMS" 0.03
+
+  # A soft click: a tiny falling blip, no hard transient.
+  tone "$work/button.wav" "$(samples 0.07)" 900 0.01 sine 1300/700 1 sine 2600/1400 0.2
+  master_shot "$work/button.wav" Button "$EFFECT_RMS" 0.01
+
+  # Coin chimes: two quick notes a fourth apart, the second one ringing.
+  bell "$work/coin1.wav" "$(hz B5)" 0.09 60
+  bell "$work/coin2.wav" "$(hz E6)" 0.55 55
+  bell "$work/coin3.wav" "$(hz B6)" 0.4 70
+  at 0.075 "$work/coin2.wav" "$work/coin2_at.wav"
+  at 0.15 "$work/coin3.wav" "$work/coin3_at.wav"
+  mixdown "$work/coins.wav" 0.55 "$work/coin1.wav" 0.6 "$work/coin2_at.wav" 0.2 "$work/coin3_at.wav"
+  master_shot "$work/coins.wav" Coins "$EFFECT_RMS" 0.05
+
+  # Star dings, one per star, each a step higher.
+  i=1
+  for n in C6 E6 G6; do
+    bell "$work/star$i.wav" "$(hz "$n")" 0.7 45
+    gen "$work/glint$i.wav" 1 synth 0.05 sine "$(hz "$n" 3)/$(hz "$n" 4)" fade q 0.003 -0 0.04
+    mixdown "$work/star${i}_mix.wav" 0.85 "$work/star$i.wav" 0.15 "$work/glint$i.wav"
+    master_shot "$work/star${i}_mix.wav" "StarSound$i" "$EFFECT_RMS" 0.08
+    i=$((i + 1))
+  done
+
+  # Lava: a hiss that crackles.
+  gen "$work/sizzle.wav" 1 synth 1.2 whitenoise gain -8 highpass 2500 lowpass 7000 tremolo 13 60 \
+    tremolo 31 45 tremolo 7 30 fade q 0.06 -0 0.45
+  master_shot "$work/sizzle.wav" Sizzle "$EFFECT_RMS" 0.2
+
+  # Water: a wash of noise with a few bubbles rising out of it.
+  FX="lowpass 4000 highpass 250" tone "$work/splash_n.wav" "$(samples 0.8)" 55 0.1 whitenoise 0 1
+  local bubbles=()
+  i=0
+  for n in 0.08:380 0.17:520 0.26:450 0.36:640 0.47:560; do
+    ATT=0.01 tone "$work/bub$i.wav" "$(samples 0.07)" 200 0.02 sine "${n#*:}/$((${n#*:} * 5 / 2))" 1
+    at "${n%%:*}" "$work/bub$i.wav" "$work/bub_at$i.wav"
+    bubbles+=(0.2 "$work/bub_at$i.wav")
+    i=$((i + 1))
+  done
+  mixdown "$work/splash.wav" 0.5 "$work/splash_n.wav" "${bubbles[@]}"
+  master_shot "$work/splash.wav" Splash "$EFFECT_RMS" 0.1
+
+  # A bomb going off, kept round: a dropping thump with a short puff of noise.
+  tone "$work/pop_thump.wav" "$(samples 0.45)" 70 0.05 sine 420/70 1 triangle 210:45 0.5
+  gen "$work/pop_puff.wav" 1 synth 0.35 pinknoise lowpass 2200 fade q 0.002 -0 0.33
+  gen "$work/pop_crack.wav" 1 synth 0.02 whitenoise gain -8 highpass 2000 fade q 0.001 -0 0.018
+  mixdown "$work/pop.wav" 0.55 "$work/pop_thump.wav" 0.45 "$work/pop_puff.wav" 0.15 "$work/pop_crack.wav"
+  master_shot "$work/pop.wav" Pop "$EFFECT_RMS" 0.08
+
+  # A blade cutting the air: a band of noise swelling and sweeping up then down.
+  gen "$work/whoosh.wav" 1 synth 0.6 pinknoise bandpass 900 0.8q bend -f 50 0,900,0.3 0,-1100,0.28 lowpass 4500 \
+    fade h 0.25 -0 0.33
+  master_shot "$work/whoosh.wav" Whoosh "$EFFECT_RMS" 0.1
+
+  # A soft puff of smoke.
+  gen "$work/smoke_n.wav" 1 synth 0.9 brownnoise lowpass 900 highpass 80 fade h 0.12 -0 0.6
+  gen "$work/smoke_h.wav" 1 synth 0.9 pinknoise highpass 3000 fade h 0.08 -0 0.7
+  mixdown "$work/smoke.wav" 0.8 "$work/smoke_n.wav" 0.2 "$work/smoke_h.wav"
+  master_shot "$work/smoke.wav" Smoke "$EFFECT_RMS" 0.2
+
+  # A chest: the lid creaks, lands, and its treasure sparkles.
+  gen "$work/creak.wav" 1 synth 0.42 square 38/95 12 bandpass 850 2q equalizer 1700 2q +6 \
+    fade q 0.03 -0 0.08
+  tone "$work/thud.wav" "$(samples 0.2)" 120 0.03 sine 140/60 1
+  at 0.4 "$work/thud.wav" "$work/thud_at.wav"
+  local chest=(0.45 "$work/creak.wav" 0.35 "$work/thud_at.wav")
+  i=0
+  for n in C6 E6 G6 C7; do
+    bell "$work/chb$i.wav" "$(hz "$n")" 0.7 50
+    at "$(calc "0.45 + 0.07 * $i")" "$work/chb$i.wav" "$work/chb_at$i.wav"
+    chest+=(0.22 "$work/chb_at$i.wav")
+    i=$((i + 1))
+  done
+  mixdown "$work/chest.wav" "${chest[@]}"
+  master_shot "$work/chest.wav" Chest "$EFFECT_RMS" 0.15
+
+  # A new character: a quick rising arpeggio over a shimmering chord.
+  local unlock=()
+  i=0
+  for n in G5 C6 E6 G6 C7; do
+    bell "$work/unb$i.wav" "$(hz "$n")" 0.6 60
+    at "$(calc "0.06 * $i")" "$work/unb$i.wav" "$work/unb_at$i.wav"
+    unlock+=(0.2 "$work/unb_at$i.wav")
+    i=$((i + 1))
+  done
+  ATT=0.08 tone "$work/shimmer.wav" "$(samples 0.9)" 35 0.3 sine "$(hz C6)" 1 sine "$(hz E6)" 1 sine "$(hz G6)" 1
+  fx "$work/shimmer.wav" "$work/shimmer_t.wav" tremolo 9 40 pad 0.25
+  unlock+=(0.3 "$work/shimmer_t.wav")
+  mixdown "$work/unlock.wav" "${unlock[@]}"
+  master_shot "$work/unlock.wav" Unlock "$EFFECT_RMS" 0.2
+
+  # A pin that will not move: a short metal rattle, each knock weaker.
+  local lock=()
+  i=0
+  for n in 0:1 0.045:0.7 0.085:0.5 0.13:0.3; do
+    FX="bandpass 3400 2q" tone "$work/knock$i.wav" "$(samples 0.03)" 1200 0.005 whitenoise 0 1 \
+      sine 2500 0.6 sine 4100 0.3
+    at "${n%%:*}" "$work/knock$i.wav" "$work/knock_at$i.wav"
+    lock+=("$(calc "${n#*:} * 0.5")" "$work/knock_at$i.wav")
+    i=$((i + 1))
+  done
+  mixdown "$work/lock.wav" "${lock[@]}"
+  master_shot "$work/lock.wav" Lock "$EFFECT_RMS" 0.02
+}
+
+# ---------------------------------------------------------------- catalogue
+
+write_catalogue() {
+  local file="$out/clips.json" first=1 entry
+  {
+    echo "["
+    for entry in \
+      "InGame music true" "Lc music false" "LF music false" \
+      "Scare voice false" "Scream voice false" "Shock voice false" "Happy voice false" "Happy2 voice false" \
+      "PinSound effect false" "Button effect false" "Coins effect false" \
+      "StarSound1 effect false StarSound 0" "StarSound2 effect false StarSound 1" \
+      "StarSound3 effect false StarSound 2" \
+      "Sizzle effect false" "Splash effect false" "Pop effect false" "Whoosh effect false" \
+      "Smoke effect false" "Chest effect false" "Unlock effect false" "Lock effect false"; do
+      read -r name kind loop list index <<<"$entry"
+      [ $first = 1 ] || echo ","
+      first=0
+      printf '  {"name": "%s", "file": "%s.wav", "loop": %s, "kind": "%s"' "$name" "$name" "$loop" "$kind"
+      # The star dings form one list in the sound manager: entry i goes with star i.
+      [ -n "${list:-}" ] && printf ', "list": "%s", "index": %s' "$list" "$index"
+      printf '}'
+      list="" index=""
+    done
+    echo
+    echo "]"
+  } >"$file"
+}
+
+report() {
+  printf "%-12s %8s %8s %7s %8s %7s\n" clip "RMS dB" "peak dB" "~LUFS" "length" "DC"
+  local f
+  for f in "$out"/*.wav; do
+    printf "%-12s %8s %8s %7s %8s %7s\n" "$(basename "$f" .wav)" "$(stat "$f" "RMS lev dB")" \
+      "$(stat "$f" "Pk lev dB")" "$(loudness "$f")" "$(stat "$f" "Length s")" "$(stat "$f" "DC offset")"
+  done
+  du -ch "$out"/*.wav | tail -n 1
+}
+
+rm -f "$out"/*.wav
+make_in_game
+make_level_complete
+make_level_fail
+make_voice
+make_effects
+write_catalogue
+report
