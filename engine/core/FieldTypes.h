@@ -101,8 +101,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
   }
 };
 
-// A reference is {"ref": "path/of/object"} or null; component references take the first
-// component of the wanted type on that object.
+// A reference is {"ref": "path/of/object"}, {"asset": "prefabs/Name"} or null; component
+// references take the first component of the wanted type on that object.
 template <class T>
 struct FieldTraits<Handle<T>> {
   static const char* Name() { return "reference"; }
@@ -111,9 +111,15 @@ struct FieldTraits<Handle<T>> {
       h.Reset();
       return;
     }
-    detail::Expect(j.is_object() && j.contains("ref") && j["ref"].is_string(), j,
-                   "{\"ref\": \"path\"} or null");
-    l.DeferRef(j["ref"].get<std::string>(), std::is_same_v<T, Object> ? "an object" : "a component",
+    bool ok = j.is_object() && ((j.contains("ref") && j["ref"].is_string()) ||
+                                (j.contains("asset") && j["asset"].is_string()));
+    detail::Expect(ok, j, "{\"ref\": \"path\"}, {\"asset\": \"prefabs/Name\"} or null");
+    std::string wanted = "an object";
+    if constexpr (!std::is_same_v<T, Object>) {
+      const TypeInfo* t = Registry::Get().Find(typeid(T));
+      wanted = t ? "a " + t->name : "a component";
+    }
+    l.DeferRef(j, wanted,
                [&h](Object* o) {
                  if constexpr (std::is_same_v<T, Object>) {
                    h = o;

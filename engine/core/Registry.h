@@ -28,8 +28,9 @@ enum class ArgKind { None, Int, Float, String, Bool };
 class FieldLoader {
  public:
   virtual ~FieldLoader() = default;
-  // `bind` receives the object at `path` and returns false if it lacks what the field needs.
-  virtual void DeferRef(const std::string& path, std::string wanted,
+  // `ref` is {"ref": "path"} (an object of the file) or {"asset": "prefabs/X"} (a template);
+  // `bind` receives the object and returns false if it lacks what the field needs.
+  virtual void DeferRef(const nlohmann::json& ref, std::string wanted,
                         std::function<bool(Object*)> bind) = 0;
   virtual std::string Where() const = 0;  // field description for messages
 };

@@ -285,12 +285,17 @@ std::unique_ptr<Object> World::CloneTree(const Object& src, CloneMap& map) {
   return o;
 }
 
-Object* World::Instantiate(const Object& original, Object* parent) {
+std::unique_ptr<Object> World::CloneDetached(const Object& original) {
   CloneMap map;
   auto copy = CloneTree(original, map);
   for (auto& [src, dst] : map.components)
     for (const TypeInfo* t = src->type(); t; t = t->Base())
       for (auto& [name, field] : t->fields) field.copy(*dst, *src, map);
+  return copy;
+}
+
+Object* World::Instantiate(const Object& original, Object* parent) {
+  auto copy = CloneDetached(original);
   if (!parent) {
     copy->localPosition_ = original.position();
     copy->localRotation_ = original.rotation();
@@ -300,11 +305,7 @@ Object* World::Instantiate(const Object& original, Object* parent) {
 }
 
 Object* World::Instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
-  CloneMap map;
-  auto copy = CloneTree(original, map);
-  for (auto& [src, dst] : map.components)
-    for (const TypeInfo* t = src->type(); t; t = t->Base())
-      for (auto& [name, field] : t->fields) field.copy(*dst, *src, map);
+  auto copy = CloneDetached(original);
   Object* raw = copy.get();
   raw->parent_ = parent;  // so the world place below is taken relative to the new parent
   raw->SetPosition(position);

@@ -43,6 +43,8 @@ class World {
   void DontDestroyOnLoad(Object* o);
   Object* Instantiate(const Object& original, Object* parent = nullptr);
   Object* Instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
+  // A copy that is not in the scene yet (its local transform is the original's).
+  std::unique_ptr<Object> CloneDetached(const Object& original);
 
   const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
   Object* Find(std::string_view path) const;  // "Root/Child/Grandchild"; active or not

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Object.h"
+
+namespace eng {
+
+class World;
+
+// A content file that cannot be used; the message names the file and the object path.
+struct LoadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Builds object trees from scene and prefab files (JSON under content/). Nothing it builds
+// runs until the whole file has loaded and every reference has resolved.
+//
+// An object:  {"name", "tag", "layer", "active", "position", "rotation" (z degrees or
+//              [x, y, z]), "scale" (number or vector), "components": [{"type": "X", "enabled",
+//              field: value...}], "children": [...]}
+// A prefab instance: {"prefab": "prefabs/Pin", object keys for its root, "components":
+//              {"Type": {field overrides}} or a list of components to add,
+//              "overrides": {"Child/Path": {object keys, "components": {...}}}}
+// A reference: {"ref": "Path/From/The/File/Root"} or {"asset": "prefabs/Name"}.
+class ContentLoader {
+ public:
+  ContentLoader(World& world, std::filesystem::path contentRoot);
+  ~ContentLoader();
+
+  // The roots of a scene file, detached from the world.
+  std::vector<std::unique_ptr<Object>> BuildScene(const std::string& file);
+  std::vector<std::unique_ptr<Object>> BuildSceneFromJson(const nlohmann::json& doc,
+                                                          const std::string& file);
+  // The template of a prefab, built once and kept; never active, so it never runs.
+  Object& Template(const std::string& prefab);
+
+  const std::filesystem::path& root() const { return root_; }
+  nlohmann::json ReadJson(const std::string& file) const;
+
+ struct Build;
+
+ private:
+  std::unique_ptr<Object> BuildObject(const nlohmann::json& j, Build& b, Object* scope,
+                                      const std::string& path);
+  void ApplyObjectKeys(Object& o, const nlohmann::json& j, Build& b, Object* scope,
+                       const std::string& path, bool isPrefabInstance);
+  void AddComponents(Object& o, const nlohmann::json& list, Build& b, Object* scope,
+                     const std::string& path);
+  void LoadFields(Component& c, const nlohmann::json& j, Build& b, Object* scope,
+                  const std::string& path);
+  void Resolve(Build& b, const std::vector<std::unique_ptr<Object>>& roots);
+
+  World& world_;
+  std::filesystem::path root_;
+  std::map<std::string, std::unique_ptr<Object>> templates_;
+  std::vector<std::string> building_;  // prefabs being built, to catch a prefab inside itself
+};
+
+}  // namespace eng
