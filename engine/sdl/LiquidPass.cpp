@@ -13,8 +13,10 @@ namespace {
 // A drop's bump reaches zero at this many radii; with the threshold at a lone drop's radius,
 // two drops of radius r merge when they are closer than about 2.7 r.
 constexpr float kSupport = 2.f;
-constexpr float kEdgeBand = 0.12f;  // density either side of the threshold over which alpha fades
-constexpr float kRimBand = 0.45f;   // density above the threshold that still shows the rim
+// Distances in field cells from the edge, estimated as (density - threshold) / |gradient| so
+// the edge is equally soft and the rim equally wide wherever drops crowd or thin out.
+constexpr float kEdgeCells = 0.8f;  // alpha fades over this much either side of the edge
+constexpr float kRimCells = 1.8f;   // the rim fades out this far inside the edge
 constexpr float kGlowAlpha = 0.3f;
 // Margin of empty cells kept around the drawn part, so linear filtering never reads stale texels.
 constexpr int kMargin = 2;
@@ -101,14 +103,19 @@ void LiquidPass::Shade(const LiquidStyle& style) {
   const float alpha = std::clamp(style.alpha, 0.f, 1.f);
   for (int y = region_.y; y < region_.y + region_.h; ++y) {
     const float* row = &field_[std::size_t(y) * fieldW_];
+    const float* up = y > 0 ? row - fieldW_ : row;
+    const float* down = y + 1 < fieldH_ ? row + fieldW_ : row;
     std::uint8_t* out = &rgba_[(std::size_t(y) * fieldW_ + region_.x) * 4];
     for (int x = region_.x; x < region_.x + region_.w; ++x, out += 4) {
       float d = row[x];
-      float body = SmoothStep(t - kEdgeBand, t + kEdgeBand, d);
-      float glow = style.glow ? kGlowAlpha * SmoothStep(0.02f, t, d) * (1 - body) : 0.f;
+      float gx = (row[std::min(x + 1, fieldW_ - 1)] - row[std::max(x - 1, 0)]) * 0.5f;
+      float gy = (down[x] - up[x]) * 0.5f;
+      float inside = (d - t) / std::max(std::sqrt(gx * gx + gy * gy), 0.02f);
+      float body = SmoothStep(-kEdgeCells, kEdgeCells, inside);
+      float glow = style.glow && d > 0 ? kGlowAlpha * SmoothStep(0.f, t, d) * (1 - body) : 0.f;
       float a = body + glow;
-      float deep = SmoothStep(t + 0.3f, t + 1.5f, d);
-      float rim = 1 - SmoothStep(t, t + kRimBand, d);
+      float deep = SmoothStep(t + 0.5f, t + 3.f, d);
+      float rim = 1 - SmoothStep(0.f, kRimCells, inside);
       // Transparent cells keep the rim colour so that filtering towards them never darkens the edge.
       float bodyWeight = a > 0 ? body / a : 0.f;
       auto channel = [&](std::uint8_t surface, std::uint8_t deepC, std::uint8_t rimC) {

@@ -71,7 +71,7 @@ Painter::~Painter() {
     if (texture) SDL_DestroyTexture(texture);
   for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-  if (raw_) SDL_DestroyTexture(raw_);
+  for (auto& [key, texture] : raw_) SDL_DestroyTexture(texture);
   TTF_Quit();
 }
 
@@ -147,20 +147,24 @@ void Painter::DrawPicture(const std::string& path, SDL_FPoint centerPx, SDL_FPoi
 
 void Painter::DrawRawRGBA(const std::uint8_t* pixels, int w, int h, SDL_FRect dest) {
   if (!pixels || w <= 0 || h <= 0) return;
-  if (!raw_ || rawW_ != w || rawH_ != h) {
-    if (raw_) SDL_DestroyTexture(raw_);
-    raw_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
-    rawW_ = w, rawH_ = h;
-    if (!raw_) {
+  SDL_Texture*& texture = raw_[{w, h}];
+  if (!texture) {
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture) {
+      raw_.erase({w, h});
       ReportOnce("raw image texture", SDL_GetError());
-      rawW_ = rawH_ = 0;
       return;
     }
-    SDL_SetTextureBlendMode(raw_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(raw_, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (raw_.size() > kRawTextureCapacity) {
+      auto other = raw_.begin()->second == texture ? std::next(raw_.begin()) : raw_.begin();
+      SDL_DestroyTexture(other->second);
+      raw_.erase(other);
+    }
   }
-  SDL_UpdateTexture(raw_, nullptr, pixels, w * 4);
-  SDL_RenderCopyF(renderer_, raw_, nullptr, &dest);
+  SDL_UpdateTexture(texture, nullptr, pixels, w * 4);
+  SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
 }
 
 void Painter::FillRect(SDL_FRect rect, SDL_Color color) {

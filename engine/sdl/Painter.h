@@ -45,7 +45,8 @@ class Painter {
   void DrawPicture(const std::string& path, SDL_FPoint centerPx, SDL_FPoint sizePx, float rotationDeg,
                    SDL_Color tint = {255, 255, 255, 255}, bool flipX = false, bool flipY = false);
 
-  // Draws tightly packed 8-bit RGBA pixels (R first in memory) stretched over `dest`.
+  // Draws tightly packed 8-bit RGBA pixels (R first in memory) stretched over `dest`, through a
+  // streaming texture of that size.
   void DrawRawRGBA(const std::uint8_t* pixels, int w, int h, SDL_FRect dest);
 
   void FillRect(SDL_FRect rect, SDL_Color color);
@@ -102,8 +103,9 @@ class Painter {
   bool fontFailed_ = false;
   std::map<TextKey, TextEntry> textCache_;
   std::list<TextKey> textLru_;                                     // front: most recently used
-  SDL_Texture* raw_ = nullptr;
-  int rawW_ = 0, rawH_ = 0;
+  // Streaming textures by size: a video and a downloaded picture on one page keep their own.
+  static constexpr std::size_t kRawTextureCapacity = 4;
+  std::map<std::pair<int, int>, SDL_Texture*> raw_;
 };
 
 }  // namespace eng::sdl

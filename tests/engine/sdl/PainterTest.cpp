@@ -186,6 +186,9 @@ TEST_F(PainterTest, ThickPolylineCoversItsPathAndCorner) {
 TEST_F(PainterTest, RawPixelsAreStretchedOverTheirRect) {
   const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255,  //
                                  0, 0, 255, 255, 255, 255, 255, 255};
+  // Frames of other sizes in between (a video beside downloaded pictures) do not disturb it.
+  std::vector<std::uint8_t> grey(16 * 16 * 4, 90);
+  for (int size = 3; size <= 16; ++size) painter.DrawRawRGBA(grey.data(), size, size, {0, 0, 10, 10});
   painter.DrawRawRGBA(pixels, 2, 2, {0, 0, 100, 100});
   EXPECT_TRUE(Near(canvas.At(25, 25), {255, 0, 0, 255}));
   EXPECT_TRUE(Near(canvas.At(75, 25), {0, 255, 0, 255}));
