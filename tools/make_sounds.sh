@@ -125,7 +125,7 @@ vibrato() {
 
 # ---------------------------------------------------------------- mastering
 
-stat() { sox "$1" -n stats 2>&1 | awk -v key="$2" 'index($0, key) == 1 { print $(NF) }'; }
+level() { sox "$1" -n stats 2>&1 | awk -v key="$2" 'index($0, key) == 1 { print $(NF) }'; }
 
 # ~LUFS: the RMS after a low cut and a +4 dB treble shelf, without the gating of the real meter.
 loudness() { sox "$1" -n highpass 38 treble 4 1500 stats 2>&1 | awk '/^RMS lev dB/ { printf "%.2f", $NF - 0.691 }'; }
@@ -140,7 +140,7 @@ master_shot() {
   fx "$in" "$cur" gain -6 highpass 25 "${shape[@]}"
   for pass in 1 2 3 4 5 6; do
     rms=$(loudness "$cur")
-    peak=$(stat "$cur" "Pk lev dB")
+    peak=$(level "$cur" "Pk lev dB")
     over=$(calc "$peak + ($target - $rms) - $PEAK_CEILING")
     awk "BEGIN { exit !($over > 0.2) }" || break
     threshold=$(calc "-($over + 3 * $pass)")
@@ -151,7 +151,7 @@ master_shot() {
     cur=$next
   done
   rms=$(loudness "$cur")
-  peak=$(stat "$cur" "Pk lev dB")
+  peak=$(level "$cur" "Pk lev dB")
   local gain
   gain=$(calc "($target - $rms < $PEAK_CEILING - $peak) ? $target - $rms : $PEAK_CEILING - $peak")
   sox -R "$cur" -b 16 -e signed-integer "$out/$name.wav" gain "$gain" highpass 10 "${shape[@]}"
@@ -161,7 +161,7 @@ master_shot() {
 master_loop() {
   local in=$1 name=$2 target=$3 rms peak gain
   rms=$(loudness "$in")
-  peak=$(stat "$in" "Pk lev dB")
+  peak=$(level "$in" "Pk lev dB")
   gain=$(calc "($target - $rms < $PEAK_CEILING - $peak) ? $target - $rms : $PEAK_CEILING - $peak")
   sox -R "$in" -b 16 -e signed-integer "$out/$name.wav" gain "$gain"
 }
@@ -247,10 +247,9 @@ make_in_game() {
 }
 
 make_level_complete() {
-  local run="$work/lc_run.wav" final="$work/lc_final.wav" chord=() n i sparkle=() s
-  local slot=$((EIGHTH * 2 / 3))
-  i=0
-  local parts=()
+  # A quick triplet run up the chord, then the chord held with sparkles on top.
+  local run="$work/lc_run.wav" final="$work/lc_final.wav" chord=() parts=() n i=0
+  local slot=$((EIGHTH * 2 / 3)) start=$((EIGHTH * 4))
   for n in G4 C5 E5; do
     FX="lowpass 2600" ATT=0.01 tone "$work/lc_r$i.wav" "$slot" 8 0.03 sawtooth "$(hz "$n")" 1 \
       sawtooth "$(hz "$n" 1.004)" 1
@@ -273,21 +272,16 @@ make_level_complete() {
   FX="lowpass 1200" tone "$work/lc_bass.wav" "$hold" 8 0.6 triangle "$(hz C3)" 1
   chord+=(0.35 "$work/lc_bass.wav")
   mixdown "$final" "${chord[@]}"
+  at "${start}s" "$final" "$work/lc_final_at.wav"
+  local layers=(0.8 "$run" 0.8 "$work/lc_final_at.wav")
   i=0
   for n in C7 E7 G7 C8; do
     bell "$work/lc_b$i.wav" "$(hz "$n")" 0.6 60
-    at "$(calc "0.05 + 0.07 * $i")" "$work/lc_b$i.wav" "$work/lc_bp$i.wav"
-    sparkle+=(0.08 "$work/lc_bp$i.wav")
+    at "$(calc "$start / $RATE + 0.05 + 0.07 * $i")" "$work/lc_b$i.wav" "$work/lc_bp$i.wav"
+    layers+=(0.08 "$work/lc_bp$i.wav")
     i=$((i + 1))
   done
-  local start=$((3 * slot + 2 * EIGHTH))
-  at "${start}s" "$final" "$work/lc_final_at.wav"
-  local sparkle_at=()
-  for ((s = 0; s < ${#sparkle[@]}; s += 2)); do
-    at "${start}s" "${sparkle[s + 1]}" "${sparkle[s + 1]%.wav}_at.wav"
-    sparkle_at+=("${sparkle[s]}" "${sparkle[s + 1]%.wav}_at.wav")
-  done
-  mixdown "$work/lc_mix.wav" 0.8 "$run" 0.8 "$work/lc_final_at.wav" "${sparkle_at[@]}"
+  mixdown "$work/lc_mix.wav" "${layers[@]}"
   fx "$work/lc_mix.wav" "$work/lc_wet.wav" reverb 35 60 50 100 0 -6
   master_shot "$work/lc_wet.wav" Lc "$MUSIC_RMS" 0.3
 }
@@ -513,8 +507,8 @@ report() {
   printf "%-12s %8s %8s %7s %8s %7s\n" clip "RMS dB" "peak dB" "~LUFS" "length" "DC"
   local f
   for f in "$out"/*.wav; do
-    printf "%-12s %8s %8s %7s %8s %7s\n" "$(basename "$f" .wav)" "$(stat "$f" "RMS lev dB")" \
-      "$(stat "$f" "Pk lev dB")" "$(loudness "$f")" "$(stat "$f" "Length s")" "$(stat "$f" "DC offset")"
+    printf "%-12s %8s %8s %7s %8s %7s\n" "$(basename "$f" .wav)" "$(level "$f" "RMS lev dB")" \
+      "$(level "$f" "Pk lev dB")" "$(loudness "$f")" "$(level "$f" "Length s")" "$(level "$f" "DC offset")"
   done
   du -ch "$out"/*.wav | tail -n 1
 }
