@@ -96,6 +96,13 @@ void World::Refresh(Component& c) {
     live_.push_back(&c);
     c.Created();
     if (c.destroying_) return;
+    // Created and enabled run as a pair, even for a page that switched itself off when created:
+    // it then gets its disabled call below.
+    if (c.enabled_ && !c.on_) {
+      c.on_ = true;
+      pendingStart_.push_back(&c);
+      c.Enabled();
+    }
   }
   bool want = c.created_ && c.enabled_ && o.activeInHierarchy_;
   if (want && !c.on_) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+// An orthographic camera looking at the x-y plane. `orthographicSize` is half the visible height
+// in world units: the level camera shows 20 units at size 10.
+class Camera : public Component {
+ public:
+  float orthographicSize = 10.f;
+  float depth = 0.f;            // cameras draw in increasing depth
+  Color backgroundColor{0.1f, 0.08f, 0.2f, 1};
+  bool clearColor = true;       // false: draws over the cameras before it
+  int cullingMask = -1;         // layers drawn
+  Vec2 viewportOrigin{0, 0};    // the part of the screen drawn into, 0..1
+  Vec2 viewportSize{1, 1};
+
+  // The active camera of the object tagged "MainCamera", or nullptr.
+  static Camera* main();
+
+  float aspect() const;
+  Vec2 HalfExtents() const { return {orthographicSize * aspect(), orthographicSize}; }
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;  // z of the result: the camera's plane + screen.z
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Vec3 WorldToViewportPoint(Vec3 world) const;
+  Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+};
+
+}  // namespace eng
