@@ -12,6 +12,7 @@ namespace eng {
 class Object;
 class World;
 class Collider2D;
+class Collider3D;
 struct Collision2D;
 class Routine;
 
@@ -74,6 +75,9 @@ class Component : public Lived {
   virtual void TriggerExit(Collider2D& /*other*/) {}
   virtual void CollisionEnter(const Collision2D& /*collision*/) {}
   virtual void CollisionExit(const Collision2D& /*collision*/) {}
+  // Touch areas ("3D colliders") that are triggers report the touch areas entering them.
+  virtual void TriggerEnter3D(Collider3D& /*other*/) {}
+  virtual void TriggerExit3D(Collider3D& /*other*/) {}
   virtual void PointerDown() {}
   virtual void PointerDrag() {}
   virtual void PointerUp() {}
