@@ -47,7 +47,7 @@ struct ContentLoader::Build {
   std::string file;
   struct Ref {
     Object* scope;  // null: the file's roots
-    json ref;
+    const json* ref;  // inside the document, which outlives the build
     std::string wanted;
     std::function<bool(Object*)> bind;
     std::string where;
@@ -57,18 +57,23 @@ struct ContentLoader::Build {
 
 namespace {
 
+// The description of a field is only put together when a reference needs it.
 class Fields : public FieldLoader {
  public:
-  Fields(Object* scope, std::string where) : scope_(scope), where_(std::move(where)) {}
+  Fields(std::vector<ContentLoader::Build::Ref>& refs, Object* scope, const std::string& path,
+         const std::string& type, const std::string& key)
+      : refs_(refs), scope_(scope), path_(path), type_(type), key_(key) {}
   void DeferRef(const json& ref, std::string wanted, std::function<bool(Object*)> bind) override {
-    refs.push_back({scope_, ref, std::move(wanted), std::move(bind), where_});
+    refs_.push_back({scope_, &ref, std::move(wanted), std::move(bind), Where()});
   }
-  std::string Where() const override { return where_; }
-  std::vector<ContentLoader::Build::Ref> refs;
+  std::string Where() const override { return path_ + ": " + type_ + "." + key_; }
 
  private:
+  std::vector<ContentLoader::Build::Ref>& refs_;
   Object* scope_;
-  std::string where_;
+  const std::string& path_;
+  const std::string& type_;
+  const std::string& key_;
 };
 
 }  // namespace
@@ -262,7 +267,7 @@ void ContentLoader::LoadFields(Component& c, const json& j, Build& b, Object* sc
     }
     const FieldInfo* f = c.type()->FindField(key);
     if (!f) fail("unknown field \"" + key + "\"");
-    Fields loader(scope, path + ": " + c.type()->name + "." + key);
+    Fields loader(b.refs, scope, path, c.type()->name, key);
     try {
       f->load(c, v, loader);
     } catch (const FieldError& e) {
@@ -270,7 +275,6 @@ void ContentLoader::LoadFields(Component& c, const json& j, Build& b, Object* sc
     } catch (const json::exception& e) {
       fail(key + ": " + e.what());
     }
-    for (auto& r : loader.refs) b.refs.push_back(std::move(r));
   }
 }
 
@@ -278,16 +282,18 @@ void ContentLoader::Resolve(Build& b, const std::vector<std::unique_ptr<Object>>
   for (auto& r : b.refs) {
     Object* target = nullptr;
     std::string shown;
-    if (r.ref.contains("asset")) {
-      shown = "asset \"" + r.ref["asset"].get<std::string>() + "\"";
+    const json& ref = *r.ref;
+    if (ref.contains("asset")) {
+      shown = "asset \"" + ref["asset"].get<std::string>() + "\"";
       try {
-        target = &Template(r.ref["asset"].get<std::string>());
+        target = &Template(ref["asset"].get<std::string>());
       } catch (const LoadError& e) {
         throw LoadError(b.file + ": " + r.where + ": " + e.what());
       }
-      if (r.ref.contains("path")) target = target->Find(r.ref["path"].get<std::string>());
+      if (ref.contains("path") && ref["path"].is_string())
+        target = target->Find(ref["path"].get<std::string>());
     } else {
-      std::string path = r.ref["ref"].get<std::string>();
+      const std::string& path = ref["ref"].get_ref<const std::string&>();
       shown = "\"" + path + "\"";
       if (r.scope) {
         target = r.scope->Find(path);
