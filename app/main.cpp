@@ -1,1 +1,26 @@
-int main() { return 0; }
+// pin-escape: the game on the desktop. Reads the command line, opens the saved progress and runs
+// the start-up scene in a window (or headless), until closed or for the frames asked.
+#include <cstdio>
+#include <iostream>
+
+#include "BuildInfo.h"
+#include "app/Desktop.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+  ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.options) {
+    std::cerr << "pin-escape: " << parsed.error << "\n\n" << Usage();
+    return 2;
+  }
+  const Options& options = *parsed.options;
+  if (options.help) {
+    std::cout << Usage();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "Pin Escape " << eng::build::kVersion << "\n";
+    return 0;
+  }
+  return RunGame(options);
+}
