@@ -82,6 +82,10 @@ class Component : public Lived {
   virtual void PointerDrag() {}
   virtual void PointerUp() {}
   virtual void ParticleCollision(Object& /*other*/) {}
+  // Once the content file holding this component is built and its references resolved, before
+  // anything runs: checks what needs the whole tree (paths below the object, methods of its
+  // other components). Throwing FieldError stops the load; the message gets the file and path.
+  virtual void ContentLoaded() {}
 
  private:
   Object* object_ = nullptr;

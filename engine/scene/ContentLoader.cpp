@@ -41,6 +41,19 @@ Vec3 ReadScale(const json& j) {
   return v;
 }
 
+// Lets every component of a finished tree check what only the whole tree can tell.
+void RunContentLoaded(const std::string& file, Object& o, const std::string& path) {
+  for (auto& c : o.components()) {
+    try {
+      c->ContentLoaded();
+    } catch (const FieldError& e) {
+      throw LoadError(file + ": " + path + ": " + (c->type() ? c->type()->name : "component") +
+                      ": " + e.what());
+    }
+  }
+  for (auto& ch : o.children()) RunContentLoaded(file, *ch, Join(path, ch->name));
+}
+
 }  // namespace
 
 struct ContentLoader::Build {
@@ -112,6 +125,7 @@ std::vector<std::unique_ptr<Object>> ContentLoader::BuildSceneFromJson(const jso
   std::vector<std::unique_ptr<Object>> roots;
   for (auto& o : doc["objects"]) roots.push_back(BuildObject(o, b, nullptr, ""));
   Resolve(b, roots);
+  for (auto& r : roots) RunContentLoaded(file, *r, r->name);
   return roots;
 }
 
@@ -136,6 +150,7 @@ Object& ContentLoader::Template(const std::string& prefab) {
   for (auto& r : b.refs)
     if (!r.scope) r.scope = raw;
   Resolve(b, roots);
+  RunContentLoaded(b.file, *raw, raw->name);
   Object& ref = *roots.front();
   templates_[prefab] = std::move(roots.front());
   return ref;
