@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace eng {
+
+// A full-screen effect on a camera's picture, applied by the front end after the camera has
+// drawn, in the order of the camera object's components, while enabled.
+class ImageEffect : public Component {};
+
+// The cone blur behind pages and popups: the picture is shrunk to a quarter and blurred
+// `iterations` times with taps spreading by `blurSpread` per pass.
+class BlurEffect : public ImageEffect {
+ public:
+  int iterations = 3;
+  float blurSpread = 0.6f;
+};
+
+}  // namespace eng
