@@ -124,7 +124,6 @@ void Input::DeliverInput() {
         break;
       case Kind::Move:
         pointer_ = e.at;
-        if (claimer_) claimer_->ClaimedPointerMoved(e.at);
         break;
       case Kind::Up:
         if (held_) Release(e.at);
@@ -137,7 +136,12 @@ void Input::DeliverInput() {
         break;
     }
   }
-  if (held_ && !wentDown_ && !wentUp_) Tell(pressed_, &Component::PointerDrag);
+  if (held_ && !wentDown_ && !wentUp_) {
+    if (claimer_)
+      claimer_->ClaimedPointerDrag(pointer_);
+    else
+      Tell(pressed_, &Component::PointerDrag);
+  }
 }
 
 Input* Input::Current() { return World::HasCurrent() ? World::Current().Get<Input>() : nullptr; }

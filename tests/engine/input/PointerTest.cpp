@@ -156,7 +156,7 @@ class HalfScreen : public eng::PointerClaimer {
     if (mine) InputJournal().push_back(name_ + ".claim");
     return mine;
   }
-  void ClaimedPointerMoved(Vec2) override { InputJournal().push_back(name_ + ".moved"); }
+  void ClaimedPointerDrag(Vec2) override { InputJournal().push_back(name_ + ".drag"); }
   void ClaimedPointerReleased(Vec2) override { InputJournal().push_back(name_ + ".released"); }
 
  private:
@@ -168,11 +168,11 @@ TEST_F(Pointer, ClaimedPressNeverReachesTheTouchAreas) {
   rt.LoadSceneJson(SceneWith(kTwoPins));
   HalfScreen ui("ui", true);
   in().AddClaimer(ui, 10);
-  input::Swipe(rt, {-3, 0}, {3, 0}, 1);  // starts over A, on the claimed half
+  input::Swipe(rt, {-3, 0}, {3, 0}, 2);  // starts over A, on the claimed half
   EXPECT_TRUE(in().wentUp());
   input::Tap(rt, {3, 0});
-  EXPECT_EQ(InputJournal(), (Lines{"ui.claim", "ui.moved", "ui.released", "B.down@828,960",
-                                   "B.up@828,960"}));
+  EXPECT_EQ(InputJournal(), (Lines{"ui.claim", "ui.drag", "ui.drag", "ui.released",
+                                   "B.down@828,960", "B.up@828,960"}));
   in().RemoveClaimer(ui);
 }
 
