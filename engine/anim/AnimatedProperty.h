@@ -36,6 +36,8 @@ struct AnimatedProperty {
   // this property can animate (a colour on an object without a renderer).
   std::function<AnimWriter(Object&)> bind;
   std::string needs;  // what the object must carry, for messages: "a SpriteRenderer"
+  // Optional: throws FieldError for a key value the property cannot take (a missing picture).
+  std::function<void(const AnimValue&)> check;
 };
 
 // Several components may register the same name (a colour on a sprite or on an image); the

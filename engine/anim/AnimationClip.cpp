@@ -123,6 +123,8 @@ AnimTrack ReadTrack(const json& j, float duration, const std::string& what) {
     if (!t.keys.empty() && key.time <= t.keys.back().time) throw Bad(at + ": times must increase");
     try {
       key.value = ReadValue(k[1], t.kind);
+      for (auto& p : *bindings)
+        if (p.check) p.check(key.value);
     } catch (const FieldError& e) {
       throw Bad(at + ": " + e.what());
     } catch (const Bad& e) {

@@ -10,6 +10,7 @@
 #include "BuildInfo.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "tests/support/Recorder.h"
 
@@ -34,6 +35,11 @@ class TempContent {
   void Write(const std::string& file, const std::string& text) {
     std::ofstream(dir_ / "animations" / file) << text;
   }
+  void Picture(const std::string& name) {
+    fs::create_directories(dir_ / "pictures");
+    std::ofstream(dir_ / "pictures" / (name + ".svg"))
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20"></svg>)";
+  }
   const fs::path& dir() const { return dir_; }
 
  private:
@@ -51,11 +57,11 @@ const char* kProbeScene = R"({"objects": [{"name": "Probe", "components": [
 
 class ProbeAnimator : public ::testing::Test {
  protected:
-  void Load(const std::string& clip) {
+  void Load(const std::string& clip, const char* scene = kProbeScene) {
     content.Write("probe.json", R"({"states": [{"name": "rest", "clip": {"duration": 1, "tracks": []}},
         {"name": "run", "clip": )" + clip + R"(}], "transitions": [{"trigger": "go", "to": "run"}]})");
     rt = std::make_unique<Runtime>(eng::RuntimeOptions{content.dir()});
-    rt->LoadSceneJson(kProbeScene);
+    rt->LoadSceneJson(scene);
     rt->Step(1, kDt);
     anim = &rt->Get<Animator>("Probe");
     arm = &rt->Get("Probe/Arm");
@@ -95,6 +101,25 @@ TEST_F(ProbeAnimator, TriggerPlaysItsClipInterpolatingBetweenKeys) {
   Run(1.f);  // a clip that does not loop holds its last key
   EXPECT_NEAR(arm->localPosition().y, 0, 1e-4);
   EXPECT_NEAR(arm->localEulerAngles().z, 90, 1e-3);
+}
+
+TEST_F(ProbeAnimator, SpriteTrackStepsThroughPicturesAndColourBlends) {
+  content.Picture("open");
+  content.Picture("shut");
+  Load(R"({"duration": 1, "tracks": [
+      {"path": "Arm", "property": "sprite", "keys": [[0, "open"], [0.5, "shut"]]},
+      {"path": "Arm", "property": "color", "keys": [[0, [1, 1, 1, 1]], [1, [0, 0, 1, 0]]]}]})",
+       R"({"objects": [{"name": "Probe", "components": [{"type": "Animator", "controller": "probe"}],
+           "children": [{"name": "Arm", "components": [{"type": "SpriteRenderer"}]}]}]})");
+  auto& sprite = rt->Get<eng::SpriteRenderer>("Probe/Arm");
+  anim->SetTrigger("go");
+  Run(0.25f);
+  EXPECT_EQ(sprite.sprite.picture, "open");
+  EXPECT_NEAR(sprite.color.r, 0.75f, 1e-4);
+  EXPECT_NEAR(sprite.color.b, 1.f, 1e-4);
+  Run(0.5f);
+  EXPECT_EQ(sprite.sprite.picture, "shut");
+  EXPECT_NEAR(sprite.color.a, 0.25f, 1e-4);
 }
 
 TEST_F(ProbeAnimator, LoopingClipStartsOverAtItsEnd) {
@@ -287,7 +312,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadClip{R"({"duration": 1, "tracks": [{"path": "Arm", "property": "scale.x", "keys": [[0.5, 1], [0.2, 1]]}]})",
                 "times must increase"},
         BadClip{R"({"duration": 1, "tracks": [{"path": "Arm", "property": "active", "keys": [[0, 1]]}]})",
-                "true or false"}));
+                "true or false"},
+        BadClip{R"({"duration": 1, "tracks": [{"path": "Arm", "property": "color", "keys": [[0, "#ff0000"]]}]})",
+                "SpriteRenderer"},
+        BadClip{R"({"duration": 1, "tracks": [{"path": "", "property": "sprite", "keys": [[0, "nowhere"]]}]})",
+                "\"nowhere\""}));
 
 TEST(AnimatorLoad, PrefabWithAnUnknownPathFailsWhereverItIsUsed) {
   TempContent content;
