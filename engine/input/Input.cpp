@@ -115,7 +115,7 @@ void Input::DeliverInput() {
   for (const Event& e : events) {
     switch (e.kind) {
       case Kind::Down:
-        if (held_) {
+        if (held_) {  // a release the front end never saw: keep the press, follow the pointer
           pointer_ = e.at;
           break;
         }
