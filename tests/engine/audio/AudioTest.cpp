@@ -210,6 +210,13 @@ INSTANTIATE_TEST_SUITE_P(Sound, Rolloff,
                                            Distance{7, 1, 0}, Distance{9, 1, 0},
                                            Distance{5, 0.5f, 0.75f}, Distance{9, 0, 1}));
 
+TEST(SoundRolloff, LogarithmicFallsWithDistanceAndHoldsPastTheMaximum) {
+  using eng::AudioRolloffMode;
+  EXPECT_FLOAT_EQ(eng::Rolloff(AudioRolloffMode::Logarithmic, 0.5f, 1, 10), 1);
+  EXPECT_FLOAT_EQ(eng::Rolloff(AudioRolloffMode::Logarithmic, 4, 1, 10), 0.25f);
+  EXPECT_FLOAT_EQ(eng::Rolloff(AudioRolloffMode::Logarithmic, 40, 1, 10), 0.1f);
+}
+
 TEST_F(Sound, MovingSourceChangesItsVolume) {
   Load(R"("clip": "Tune", "spatialBlend": 1, "minDistance": 3, "maxDistance": 7)", "[2, 0, 0]");
   rt->Step(1, kDt);
