@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/runtime/Runtime.h"
 #include "tests/support/Recorder.h"
 
@@ -120,6 +121,15 @@ TEST_F(ProbeAnimator, SpriteTrackStepsThroughPicturesAndColourBlends) {
   Run(0.5f);
   EXPECT_EQ(sprite.sprite.picture, "shut");
   EXPECT_NEAR(sprite.color.a, 0.25f, 1e-4);
+}
+
+TEST_F(ProbeAnimator, ColourTrackTintsAUserInterfaceImage) {
+  Load(R"({"duration": 1, "tracks": [{"path": "Arm", "property": "color", "keys": [[0, "#ffffff"], [1, "#000000"]]}]})",
+       R"({"objects": [{"name": "Probe", "components": [{"type": "Animator", "controller": "probe"}],
+           "children": [{"name": "Arm", "components": [{"type": "Image"}]}]}]})");
+  anim->SetTrigger("go");
+  Run(0.5f);
+  EXPECT_NEAR(rt->Get<eng::Image>("Probe/Arm").color.g, 0.5f, 1e-4);
 }
 
 TEST_F(ProbeAnimator, LoopingClipStartsOverAtItsEnd) {
