@@ -44,7 +44,8 @@ class AudioClips {
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
 };
 
-// A clip of the running world's content folder by name, or nullptr.
+// A clip of the running world's content folder by name, or nullptr; throws LoadError when the
+// catalogue itself cannot be read.
 const AudioClip* FindAudioClip(const std::string& name);
 
 // In content files a clip field is the clip's name, or null.
