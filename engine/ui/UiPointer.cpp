@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UiList.h"
 
@@ -10,7 +11,10 @@ namespace eng {
 
 UiPointer& UiPointer::Of(World& world) {
   if (auto* p = world.Get<UiPointer>()) return *p;
-  return world.Install<UiPointer>(world);
+  UiPointer& p = world.Install<UiPointer>(world);
+  // Both are services of the world and die with it, so the claimer is never left behind.
+  if (auto* input = world.Get<Input>()) input->AddClaimer(p);
+  return p;
 }
 
 bool UiPointer::Press(Vec2 p) { return Press(p, CurrentScreenSize()); }
@@ -52,7 +56,7 @@ void UiPointer::Tell(Hook hook) {
   for (auto& c : o->components()) targets.push_back(c.get());
   for (auto& h : targets) {
     Component* c = h.get();
-    if (!c || !c->IsActiveAndEnabled()) continue;
+    if (!c || !target_ || !target_->activeInHierarchy()) continue;
     switch (hook) {
       case Hook::Down: c->PointerDown(); break;
       case Hook::Drag: c->PointerDrag(); break;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -170,6 +171,27 @@ TEST(Image, FillAmountStaysWithinNothingAndWhole) {
     "fillMethod": "Radial360"}]}]})");
   EXPECT_FLOAT_EQ(rt.Get<eng::Image>("Bar").fillAmount(), 1);
   EXPECT_EQ(rt.Get<eng::Image>("Bar").fillMethod, eng::FillMethod::Radial360);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ButtonTest, TheInputServiceHandsPressesToTheInterfaceFirst) {
+  auto* input = rt.world().Get<eng::Input>();
+  ASSERT_NE(input, nullptr);
+  input->FeedPointerDown(At(0, 0));
+  rt.Step();
+  EXPECT_TRUE(input->claimed());
+  EXPECT_TRUE(rt.Get<eng::Button>("UI/Page/Open").pressed());
+  input->FeedPointerUp(At(0, 0));
+  rt.Step();
+  EXPECT_EQ(page(), (Calls{"Open"}));
+  input->FeedPointerDown(At(0, 700));
+  rt.Step();
+  EXPECT_FALSE(input->claimed());
+  input->FeedPointerUp(At(0, 700));
+  rt.Step();
 }
 
 }  // namespace
