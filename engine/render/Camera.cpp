@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldTypes.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderers.h"
 #include "engine/render/Screen.h"
 
 namespace eng {
@@ -12,6 +13,9 @@ Camera* Camera::main() {
     if (auto* c = o->GetComponent<Camera>(); c && c->IsActiveAndEnabled()) return c;
   return nullptr;
 }
+
+void Camera::Enabled() { Renderers::Of(world()).Add(*this); }
+void Camera::Disabled() { Renderers::Of(world()).Remove(*this); }
 
 float Camera::aspect() const {
   float w = Screen::width * viewportSize.x, h = Screen::height * viewportSize.y;

@@ -26,6 +26,11 @@ class Camera : public Component {
   Vec3 WorldToScreenPoint(Vec3 world) const;
   Vec3 WorldToViewportPoint(Vec3 world) const;
   Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+
+ protected:
+  // Kept in the world's list of what draws (Renderers::cameras()).
+  void Enabled() override;
+  void Disabled() override;
 };
 
 }  // namespace eng

@@ -14,6 +14,12 @@ Bounds ViewBounds(const Camera& camera) {
   return {c - half, c + half};
 }
 
+std::vector<Camera*> CameraOrder(World& world) {
+  std::vector<Camera*> out = Renderers::Of(world).cameras();
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
 std::vector<Renderer*> RenderList(const Camera& camera) {
   Bounds view = ViewBounds(camera);
   std::vector<Renderer*> out;

@@ -9,9 +9,10 @@ namespace eng {
 class Renderer;
 class LiquidDrop;
 class Canvas;
+class Camera;
 class World;
 
-// What the world would draw right now: the renderers, liquid drops and canvases that are
+// What the world would draw right now: the cameras, renderers, liquid drops and canvases that are
 // enabled on active objects, in the order they became so. Kept up to date by their
 // Enabled/Disabled calls.
 class Renderers : public Service {
@@ -21,6 +22,7 @@ class Renderers : public Service {
   const std::vector<Renderer*>& renderers() const { return renderers_; }
   const std::vector<LiquidDrop*>& drops() const { return drops_; }
   const std::vector<Canvas*>& canvases() const { return canvases_; }
+  const std::vector<Camera*>& cameras() const { return cameras_; }
 
   void Add(Renderer& r) { Insert(renderers_, &r); }
   void Remove(Renderer& r) { Erase(renderers_, &r); }
@@ -28,6 +30,8 @@ class Renderers : public Service {
   void Remove(LiquidDrop& d) { Erase(drops_, &d); }
   void Add(Canvas& c) { Insert(canvases_, &c); }
   void Remove(Canvas& c) { Erase(canvases_, &c); }
+  void Add(Camera& c) { Insert(cameras_, &c); }
+  void Remove(Camera& c) { Erase(cameras_, &c); }
 
  private:
   template <class T>
@@ -48,6 +52,7 @@ class Renderers : public Service {
   std::vector<Renderer*> renderers_;
   std::vector<LiquidDrop*> drops_;
   std::vector<Canvas*> canvases_;
+  std::vector<Camera*> cameras_;
 };
 
 }  // namespace eng

@@ -96,3 +96,20 @@ TEST_F(BadMaterial, FailsTheSceneLoadNamingSceneObjectAndMaterialFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Material, EveryMaterialOfTheGameLoads) {
+  Runtime rt;
+  for (auto& entry : std::filesystem::directory_iterator(eng::ContentRoot() / "materials")) {
+    if (entry.path().extension() != ".json") continue;
+    std::string name = entry.path().stem().string();
+    EXPECT_NO_THROW(eng::Materials::Of(rt.world()).Get(name)) << name;
+  }
+  auto& materials = eng::Materials::Of(rt.world());
+  EXPECT_EQ(materials.Get("lava")->liquid, eng::LiquidStyle::Lava);
+  EXPECT_EQ(materials.Get("acid")->liquid, eng::LiquidStyle::Acid);
+  EXPECT_EQ(materials.Get("water")->liquid, eng::LiquidStyle::Water);
+}
+
+}  // namespace

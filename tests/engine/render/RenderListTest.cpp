@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Liquid.h"
 #include "engine/render/RenderList.h"
@@ -118,6 +119,27 @@ TEST(LiquidLayer, GathersTheDropsOfItsTagsAndTakesItsStyleFromTheLiquidMaterial)
   auto& mesh = rt.Get<eng::MeshRenderer>("Cam/Mesh");
   mesh.SetSharedMaterial(eng::Materials::Of(rt.world()).Get("acid"));
   EXPECT_EQ(layer.CurrentStyle(), eng::LiquidStyle::Acid);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CameraOrder, CamerasDrawByDepthWithTheirEnabledEffects) {
+  Runtime rt;
+  rt.LoadSceneJson(R"({"objects": [
+    {"name": "Level", "components": [{"type": "Camera", "depth": 0},
+                                     {"type": "BlurEffect", "iterations": 2, "enabled": false}]},
+    {"name": "Water", "components": [{"type": "Camera", "depth": -1}]},
+    {"name": "Off", "components": [{"type": "Camera", "enabled": false}]}]})");
+  Names order;
+  for (eng::Camera* c : eng::CameraOrder(rt.world())) order.push_back(c->object().name);
+  EXPECT_EQ(order, (Names{"Water", "Level"}));
+  auto& level = rt.Get<eng::Camera>("Level");
+  EXPECT_TRUE(eng::ImageEffects(level).empty());
+  rt.Get<eng::BlurEffect>("Level").SetEnabled(true);
+  ASSERT_EQ(eng::ImageEffects(level).size(), 1u);
+  EXPECT_EQ(static_cast<eng::BlurEffect*>(eng::ImageEffects(level)[0])->iterations, 2);
 }
 
 }  // namespace
