@@ -1,0 +1,185 @@
+#include "engine/physics/Rigidbody2D.h"
+
+#include <algorithm>
+
+#include "engine/core/FieldTypes.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace eng {
+
+namespace {
+b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
+}  // namespace
+
+void Rigidbody2D::Enabled() {
+  physics_ = PhysicsWorld2D::Of(world());
+  if (physics_) physics_->impl().BodyEnabled(*this);
+}
+
+void Rigidbody2D::Disabled() {
+  if (physics_) physics_->impl().BodyDisabled(*this);
+}
+
+void Rigidbody2D::SetBodyType(BodyType type) {
+  if (bodyType == type) return;
+  bodyType = type;
+  if (!rec_) return;
+  b2BodyType t = type == BodyType::Kinematic ? b2_kinematicBody
+                 : type == BodyType::Static  ? b2_staticBody
+                                             : b2_dynamicBody;
+  rec_->body->SetType(t);
+  rec_->driven = false;
+  physics_->impl().ApplyMass(*rec_);
+}
+
+void Rigidbody2D::SetGravityScale(float scale) {
+  gravityScale = scale;
+  if (rec_) {
+    rec_->body->SetGravityScale(scale);
+    rec_->body->SetAwake(true);
+  }
+}
+
+void Rigidbody2D::SetMass(float m) {
+  mass = m;
+  if (rec_) physics_->impl().ApplyMass(*rec_);
+}
+
+void Rigidbody2D::SetUseAutoMass(bool on) {
+  useAutoMass = on;
+  if (rec_) physics_->impl().ApplyMass(*rec_);
+}
+
+void Rigidbody2D::SetLinearDrag(float d) {
+  linearDrag = d;
+  if (rec_) rec_->body->SetLinearDamping(std::max(0.f, d));
+}
+
+void Rigidbody2D::SetAngularDrag(float d) {
+  angularDrag = d;
+  if (rec_) rec_->body->SetAngularDamping(std::max(0.f, d));
+}
+
+void Rigidbody2D::SetFreezeRotation(bool on) {
+  freezeRotation = on;
+  if (!rec_) return;
+  rec_->body->SetFixedRotation(on);
+  physics_->impl().ApplyMass(*rec_);
+}
+
+void Rigidbody2D::SetSimulated(bool on) {
+  if (simulated == on) return;
+  simulated = on;
+  if (!rec_) return;
+  auto& im = physics_->impl();
+  if (!on) {
+    // Its colliders stop touching anything: they report their exits like disabled ones.
+    for (uint32_t id : rec_->colliders) im.RemovePairs(id);
+    rec_->body->SetEnabled(false);
+    im.RunDeliveries();
+  } else {
+    rec_->body->SetEnabled(true);
+    rec_->body->SetAwake(true);
+  }
+}
+
+Vec2 Rigidbody2D::velocity() const {
+  if (!rec_) return savedVelocity_;
+  b2Vec2 v = rec_->body->GetLinearVelocity();
+  return {v.x, v.y};
+}
+
+void Rigidbody2D::SetVelocity(Vec2 v) {
+  if (!rec_) {
+    savedVelocity_ = v;
+    return;
+  }
+  rec_->driven = false;
+  rec_->body->SetLinearVelocity(B(v));
+  if (v.x != 0 || v.y != 0) rec_->body->SetAwake(true);
+}
+
+float Rigidbody2D::angularVelocity() const {
+  return rec_ ? rec_->body->GetAngularVelocity() * kRad2Deg : savedAngularVelocity_;
+}
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  if (!rec_) {
+    savedAngularVelocity_ = degreesPerSecond;
+    return;
+  }
+  rec_->driven = false;
+  rec_->body->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+}
+
+float Rigidbody2D::GetMass() const {
+  if (!rec_) return mass;
+  physics_->impl().Flush();
+  return rec_->body->GetType() == b2_dynamicBody ? rec_->body->GetMass() : 0.f;
+}
+
+Vec2 Rigidbody2D::position() const {
+  if (!rec_) {
+    Vec3 p = object().position();
+    return {p.x, p.y};
+  }
+  b2Vec2 p = rec_->body->GetPosition();
+  return {p.x, p.y};
+}
+
+float Rigidbody2D::rotation() const {
+  return rec_ ? rec_->body->GetAngle() * kRad2Deg : ZAngle(object().rotation()) * kRad2Deg;
+}
+
+void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+  if (!rec_) return;
+  physics_->impl().Flush();  // the mass must include colliders added since the last step
+  if (mode == ForceMode2D::Impulse)
+    rec_->body->ApplyLinearImpulseToCenter(B(force), true);
+  else
+    rec_->body->ApplyForceToCenter(B(force), true);
+}
+
+void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode) {
+  if (!rec_) return;
+  physics_->impl().Flush();
+  if (mode == ForceMode2D::Impulse)
+    rec_->body->ApplyLinearImpulse(B(force), B(worldPoint), true);
+  else
+    rec_->body->ApplyForce(B(force), B(worldPoint), true);
+}
+
+void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+  if (!rec_) return;
+  physics_->impl().Flush();
+  if (mode == ForceMode2D::Impulse)
+    rec_->body->ApplyAngularImpulse(torque, true);
+  else
+    rec_->body->ApplyTorque(torque, true);
+}
+
+bool Rigidbody2D::IsAwake() const { return rec_ && rec_->body->IsAwake(); }
+
+void Rigidbody2D::Sleep() {
+  if (rec_) rec_->body->SetAwake(false);
+}
+
+void Rigidbody2D::WakeUp() {
+  if (rec_) rec_->body->SetAwake(true);
+}
+
+PE_COMPONENT(Rigidbody2D, eng::Component) {
+  t.Field("bodyType", &Rigidbody2D::bodyType);
+  t.Field("gravityScale", &Rigidbody2D::gravityScale);
+  t.Field("mass", &Rigidbody2D::mass);
+  t.Field("useAutoMass", &Rigidbody2D::useAutoMass);
+  t.Field("linearDrag", &Rigidbody2D::linearDrag);
+  t.Field("angularDrag", &Rigidbody2D::angularDrag);
+  t.Field("freezeRotation", &Rigidbody2D::freezeRotation);
+  t.Field("simulated", &Rigidbody2D::simulated);
+  t.Method("WakeUp", &Rigidbody2D::WakeUp);
+  t.Method("Sleep", &Rigidbody2D::Sleep);
+}
+
+}  // namespace eng
