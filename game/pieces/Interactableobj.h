@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// The base of the hazards that pins, spring-back pins and trigger zones start: creatures on
+// waypoint paths, falling stones, blades, plants. It only carries the flags they share.
+class Interactableobj : public eng::Component {
+ public:
+  bool Moveposition = false;    // move towards the target position (blades)
+  bool Startactionnow = false;  // started by a piece, a zone or the creature's own path
+  bool CheckTrigger = false;    // react to contacts only while set (blades)
+  bool Isdead = false;          // destroyed; stop acting
+
+  // Creatures on waypoint paths take the path of waypoint group `group` and set off along it;
+  // a group beyond their waypoints (the pieces write 100 once used) leaves them where they
+  // are. Hazards without a path ignore it.
+  virtual void SetPath(int /*group*/, bool /*reverse*/) {}
+};

@@ -1,0 +1,69 @@
+#include "game/pieces/PieceActions.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FieldTypes.h"
+#include "engine/core/Registry.h"
+#include "game/core/SoundManager.h"
+#include "game/level/Levelshandler.h"
+#include "game/level/Playercontroller.h"
+#include "game/pieces/HelpHandler.h"
+
+namespace pieces {
+
+namespace {
+
+// Plain flags never defer anything; the loader only exists to satisfy the field interface.
+class FlagLoader : public eng::FieldLoader {
+ public:
+  void DeferRef(const nlohmann::json&, std::string, std::function<bool(eng::Object*)>) override {}
+  std::string Where() const override { return "a piece setting a flag"; }
+};
+
+eng::Component* Find(const eng::Object& object, std::string_view type) {
+  const eng::TypeInfo* t = eng::Registry::Get().Find(type);
+  return t ? object.GetComponent(*t) : nullptr;
+}
+
+}  // namespace
+
+bool HeroIsDead() { return Playercontroller::Isdead; }
+bool HeroExists() { return bool(Playercontroller::Obj); }
+
+void MoveHero(int checkpoint) {
+  if (Playercontroller::Obj) Playercontroller::Obj->Movetonextpointfunc(checkpoint);
+}
+
+void SetHeroAnim(const std::string& name) {
+  if (Playercontroller::Obj) Playercontroller::Obj->SetPlayerAnim(name);
+}
+
+void HideHintsOnFirstLevel(eng::Component& on) {
+  if (Levelshandler::Levelnumber == 1 && HelpHandler::Obj)
+    on.StartRoutine(HelpHandler::Obj->ShowHelp(100, 0));
+}
+
+void PlayPinSound() {
+  if (SoundManager::Obj) SoundManager::Obj->PlayOtherSound(SoundManager::Obj->PinSound, false, 1);
+}
+
+void SetActive(const std::vector<eng::Handle<eng::Object>>& objects, bool active) {
+  for (const auto& o : objects)
+    if (o) o->SetActive(active);
+}
+
+bool Carries(const eng::Object& object, std::string_view type) {
+  return Find(object, type) != nullptr;
+}
+
+void SetFlag(const eng::Object& object, std::string_view type, std::string_view field,
+             bool value) {
+  eng::Component* c = Find(object, type);
+  if (!c) return;
+  const eng::FieldInfo* f = c->type()->FindField(field);
+  if (!f || f->typeName != "bool") return;
+  FlagLoader loader;
+  f->load(*c, nlohmann::json(value), loader);
+}
+
+}  // namespace pieces
