@@ -1,15 +1,30 @@
 #include "app/Desktop.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/sdl/Display.h"
+#include "engine/sdl/EventFeed.h"
+#include "engine/sdl/HapticVibration.h"
+#include "engine/sdl/MixerAudioBackend.h"
+#include "engine/sdl/SceneRenderer.h"
 #include "engine/web/WebRequest.h"
 
 namespace {
+
+// A frame never counts for more than this, so a stall (a dragged window, a breakpoint) does not
+// jump the game ahead.
+constexpr float kMaxFrameSeconds = 0.1f;
+constexpr float kHeadlessFrameSeconds = 1.f / 60.f;
 
 // Opens the saved progress; a damaged store is kept aside by the store itself.
 std::unique_ptr<eng::Prefs> OpenProgress(const std::filesystem::path& dataDir) {
@@ -21,6 +36,26 @@ std::unique_ptr<eng::Prefs> OpenProgress(const std::filesystem::path& dataDir) {
   }
 }
 
+// Where the frames go: the window, an off-screen picture for a headless screenshot, or nowhere.
+std::unique_ptr<eng::sdl::Display> OpenDisplay(const Options& options) {
+  if (options.headless) {
+    if (options.screenshot.empty()) return nullptr;
+    return std::make_unique<eng::sdl::OffscreenDisplay>(options.windowWidth, options.windowHeight);
+  }
+  std::string why;
+  auto window = eng::sdl::Window::Open(
+      {options.windowWidth, options.windowHeight, options.fullscreen, true, "Pin Escape"}, why);
+  if (!window) std::cerr << "pin-escape: " << why << " (--headless runs without a window)\n";
+  return window;
+}
+
+float FrameSeconds(Uint64& last) {
+  Uint64 now = SDL_GetPerformanceCounter();
+  float dt = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
+  last = now;
+  return std::clamp(dt, 0.f, kMaxFrameSeconds);
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -29,27 +64,69 @@ int RunGame(const Options& options) {
   auto progress = OpenProgress(dataDir);
   if (!progress) return 1;
   eng::SetCurrentPrefs(progress.get());
-  eng::InitServices(dataDir);
+  eng::DesktopServices& desktop = eng::InitServices(dataDir);
   if (!options.notification.empty()) eng::services().notifications->SetLaunchCallbackText(options.notification);
 
-  eng::Runtime runtime;
-  try {
-    if (!options.scene.empty())
-      runtime.LoadScene(options.scene);
-    else if (!runtime.scenes().buildList().empty())
-      runtime.LoadScene(runtime.scenes().buildList().front());
-  } catch (const eng::LoadError& e) {
-    std::cerr << "pin-escape: " << e.what() << "\n";
-    return 1;
+  std::unique_ptr<eng::sdl::Display> display = OpenDisplay(options);
+  if (!display && !options.headless) return 1;
+  if (!options.headless) eng::SetAudioBackendFactory([] { return eng::sdl::OpenDesktopAudio(); });
+  eng::sdl::HapticVibration haptic;
+  eng::services().vibration = &haptic;
+  std::unique_ptr<eng::sdl::SceneRenderer> renderer;
+  if (display) renderer = std::make_unique<eng::sdl::SceneRenderer>(display->renderer());
+  eng::sdl::EventFeed feed;
+
+  int status = 0;
+  {
+    eng::Runtime runtime;
+    try {
+      if (!options.scene.empty())
+        runtime.LoadScene(options.scene);
+      else if (!runtime.scenes().buildList().empty())
+        runtime.LoadScene(runtime.scenes().buildList().front());
+    } catch (const eng::LoadError& e) {
+      std::cerr << "pin-escape: " << e.what() << "\n";
+      status = 1;
+    }
+    bool windowed = display && !options.headless;
+    Uint64 clock = SDL_GetPerformanceCounter();
+    for (int frame = 1; status == 0 && !eng::services().app->QuitRequested(); ++frame) {
+      float dt = windowed ? FrameSeconds(clock) : kHeadlessFrameSeconds;
+      eng::World& world = runtime.world();
+      if (display) {
+        SDL_Rect view = display->View();
+        eng::Screen::width = std::max(view.w, 1), eng::Screen::height = std::max(view.h, 1);
+      }
+      if (windowed) {
+        eng::Input* input = world.Get<eng::Input>();
+        for (SDL_Event e; SDL_PollEvent(&e);)
+          if (input && feed.Handle(e, *input, display->Space(), &renderer->overlays()) ==
+                           eng::sdl::EventFeed::Result::Quit)
+            eng::services().app->Quit();
+        if (eng::services().app->ScreenKeptAwake())
+          SDL_DisableScreenSaver();
+        else
+          SDL_EnableScreenSaver();
+      }
+      eng::web().Poll();
+      eng::PollServices();
+      eng::services().toast->Update(dt);
+      haptic.Update(dt);
+      runtime.Step(1, dt);
+      bool last = options.frames > 0 && frame >= options.frames;
+      if (renderer) {
+        renderer->Draw(world, display->View());
+        if (last && !options.screenshot.empty() && !eng::sdl::SaveScreenshot(display->renderer(), options.screenshot))
+          status = 1;
+        display->Present();
+      }
+      if (last) break;
+    }
   }
-  std::cout << "Pin Escape " << "running headless on scene \"" << runtime.scenes().activeScene()
-            << "\" (the desktop window comes with the front end)\n";
-  int frames = options.frames > 0 ? options.frames : 600;
-  for (int i = 0; i < frames && !eng::services().app->QuitRequested(); ++i) {
-    eng::web().Poll();
-    eng::PollServices();
-    runtime.Step();
-  }
+  renderer.reset();
+  display.reset();
+  eng::services().vibration = &desktop.vibration;
+  eng::SetAudioBackendFactory(nullptr);
   eng::SetCurrentPrefs(nullptr);
-  return 0;
+  return status;
 }

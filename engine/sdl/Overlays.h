@@ -1,0 +1,67 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/sdl/Painter.h"
+
+namespace eng::sdl {
+
+// What the desktop draws over the game for the platform services of a phone: the toast, the
+// web view's exit and more-games pages, and the store-review and social-network dialogs that
+// stand in for the platform's own. While a page or dialog shows it takes every press, and its
+// buttons send the model's messages or answer its waiting request.
+class Overlays {
+ public:
+  // Texts of the stand-in pages; shown as they are.
+  static constexpr const char* kExitTitle = "Leaving already?";
+  static constexpr const char* kExitBody = "Thanks for playing Pin Escape! New chambers are waiting for you.";
+  static constexpr const char* kMoreGamesTitle = "More Games";
+  static constexpr const char* kMoreGamesBody = "More puzzles from the makers of Pin Escape.";
+
+  explicit Overlays(Painter& painter) : painter_(painter) {}
+
+  // Draws what the current services show, over the game view `view` (target pixels).
+  void Draw(const SDL_Rect& view);
+
+  // Whether a page or dialog covers the game now.
+  bool Modal() const;
+  // A press at a screen point of the game view; true when an overlay takes it.
+  bool Press(Vec2 screen);
+  // The end of a press the overlays took: a button pressed and released over is used.
+  void Release(Vec2 screen);
+
+  // A button laid out by the last Draw, in screen pixels of the game view (origin bottom left).
+  struct Button {
+    std::string label;
+    SDL_FRect screenRect;  // x, y of the bottom-left corner
+    std::function<void()> action;
+  };
+  const std::vector<Button>& buttons() const { return buttons_; }
+
+ private:
+  struct Choice {
+    std::string label;
+    const char* picture;
+    std::function<void()> action;
+  };
+  void DrawToast(const SDL_Rect& view);
+  void DrawWebPage(const SDL_Rect& view);
+  void DrawReviewDialog(const SDL_Rect& view);
+  void DrawSocialDialog(const SDL_Rect& view);
+  void DrawPanel(const SDL_Rect& view, const std::string& title, const std::string& body,
+                 const std::string& note, std::vector<Choice> choices);
+  int ButtonAt(Vec2 screen) const;
+
+  Painter& painter_;
+  SDL_Rect view_{0, 0, 0, 0};
+  std::vector<Button> buttons_;
+  int pressed_ = -1;
+  bool holding_ = false;
+};
+
+}  // namespace eng::sdl
