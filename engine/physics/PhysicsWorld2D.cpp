@@ -204,7 +204,7 @@ bool PhysicsWorld2D::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   Collider2D* a = slots[fa->GetUserData().pointer].collider;
   Collider2D* b = slots[fb->GetUserData().pointer].collider;
   if (!a || !b) return false;
-  return Layers().Collide(LayerOf(*a), LayerOf(*b));
+  return layers.Collide(LayerOf(*a), LayerOf(*b));  // loaded before any step
 }
 
 const LayerTable& PhysicsWorld2D::Impl::Layers() {
