@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/input/Gestures.h"
+#include "game/pieces/DragThePin.h"
+#include "game/pieces/PullAndBackPin.h"
+#include "tests/game/pieces/PieceScene.h"
+
+namespace input = eng::input;
+
+namespace {
+
+class SpringBackPin : public test::PieceTest {
+ protected:
+  void LoadPin(int moveIndex) {
+    Load(R"({"prefab": "prefabs/pieces/PullAndBackPin", "name": "P", "components": {"PullAndBackPin":
+              {"Moveindexvalue": )" + std::to_string(moveIndex) + R"(, "MoveTime": 0.3,
+               "EnableObject": [{"ref": "Out"}], "Disableobjects": [{"ref": "In"}]}}},
+            {"name": "Out", "active": false}, {"name": "In"})");
+  }
+  PullAndBackPin& pin() { return rt.Get<PullAndBackPin>("P"); }
+};
+
+TEST_F(SpringBackPin, StartsPushedInWithItsAnimatorOff) {
+  LoadPin(1);
+  EXPECT_TRUE(pin().isLock);
+  EXPECT_FALSE(pin().isMouseDown);
+  EXPECT_FALSE(pin().Anim->enabled());
+  EXPECT_FALSE(rt.Get("In").activeSelf());
+}
+
+TEST_F(SpringBackPin, CrossingBackOverThePressPointTogglesTwiceInOnePress) {
+  LoadPin(1);
+  input::Press(rt, {0, 0});
+  input::Drag(rt, {1, 0});  // out: the next toggle wants a swipe to the left
+  EXPECT_TRUE(pin().isMouseDown);
+  EXPECT_TRUE(rt.Get("Out").activeSelf());
+  input::Drag(rt, {-1, 0});  // left of the press point: back in
+  input::Release(rt, {-1, 0});
+  EXPECT_TRUE(pin().isLock);
+  EXPECT_EQ(pin().CurrentMoveType, PullAndBackPin::MoveType::right);
+  EXPECT_EQ(PinSounds(), 2);
+  rt.StepSeconds(0.4f);
+  EXPECT_EQ(WalksStarted(), 2);  // one per toggle
+}
+
+TEST_F(SpringBackPin, ItsPartGlidesToTheMarkerOfItsState) {
+  LoadPin(100);
+  input::Swipe(rt, {0, 0}, {2, 0});
+  rt.StepSeconds(2);
+  EXPECT_NEAR(rt.Get("P/Bar").position().x, rt.Get("P/EndPosi").position().x, 0.01f);
+  input::Swipe(rt, {0, 0}, {-2, 0});
+  rt.StepSeconds(2);
+  EXPECT_NEAR(rt.Get("P/Bar").position().x, 0, 0.01f);
+}
+
+TEST_F(SpringBackPin, CheckpointHundredNeverSendsTheHero) {
+  LoadPin(100);
+  for (int i = 0; i < 3; ++i) {
+    input::Swipe(rt, {0, 0}, {2, 0});
+    input::Swipe(rt, {0, 0}, {-2, 0});
+  }
+  rt.StepSeconds(0.5f);
+  EXPECT_EQ(PinSounds(), 6);
+  EXPECT_EQ(HeroSentTo(), "");
+}
+
+TEST_F(SpringBackPin, FirstToggleUsesTheCreaturePathsAndSpendsThem) {
+  Load(R"({"prefab": "prefabs/pieces/PullAndBackPin", "name": "P", "components": {"PullAndBackPin":
+            {"MoveTime": 0.1, "SharkReff": {"ref": "Shark"}, "SharkPathIndex": 2,
+             "AngryFishReff": {"ref": "Fish"}, "AngryFishPathIndex": 1,
+             "OtherPinReff": {"ref": "Q"}, "Interactivobj": {"ref": "Shark"}}}},
+          {"prefab": "prefabs/pieces/PullAndBackPin", "name": "Q", "position": [0, 5],
+           "components": {"PullAndBackPin": {"AngryFishPathIndex": 3}}},
+          {"name": "Shark", "components": [{"type": "Interactableobj"}]},
+          {"name": "Fish", "components": [{"type": "Interactableobj"}]})");
+  input::Swipe(rt, {0, 0}, {2, 0});
+  rt.StepSeconds(0.2f);
+  EXPECT_EQ(pin().SharkPathIndex, 100);
+  EXPECT_EQ(pin().AngryFishPathIndex, 100);
+  EXPECT_EQ(rt.Get<PullAndBackPin>("Q").AngryFishPathIndex, 100);
+  EXPECT_TRUE(rt.Get<Interactableobj>("Shark").Startactionnow);
+}
+
+class DraggedPin : public test::PieceTest {
+ protected:
+  void SetUp() override {
+    test::PieceTest::SetUp();
+    Load(R"({"prefab": "prefabs/pieces/DragThePin", "name": "D", "components": {"DragThePin":
+              {"Moveindexvalue": 2, "MoveTime": 0.2, "EnableObjs": [{"ref": "Out"}],
+               "DisableObjs": [{"ref": "In"}], "AngryFishReff": {"ref": "Fish"}, "FishMoveIndex": 1}}},
+            {"name": "Out"}, {"name": "In", "active": false},
+            {"name": "Fish", "components": [{"type": "Interactableobj"}]})");
+  }
+  DragThePin& pin() { return rt.Get<DragThePin>("D"); }
+};
+
+TEST_F(DraggedPin, StartsWithTheObjectsOfItsEditorState) {
+  EXPECT_FALSE(rt.Get("Out").activeSelf());
+  EXPECT_TRUE(rt.Get("In").activeSelf());
+}
+
+TEST_F(DraggedPin, TappedBackBeforeArrivingDoesNotSendTheHeroUntilTheNextTrip) {
+  input::Tap(rt, {0, 0});
+  EXPECT_TRUE(pin().Isdrag);
+  EXPECT_TRUE(rt.Get("Out").activeSelf());
+  EXPECT_TRUE(rt.Get<Interactableobj>("Fish").Startactionnow);
+  EXPECT_EQ(pin().FishMoveIndex, 100);
+  rt.Step(5);
+  input::Tap(rt, {0, 0});
+  EXPECT_FALSE(pin().Isdrag);
+  rt.StepSeconds(2);
+  EXPECT_EQ(PinSounds(), 0);
+  EXPECT_EQ(HeroSentTo(), "");
+
+  input::Tap(rt, {0, 0});
+  rt.StepSeconds(2);
+  EXPECT_EQ(PinSounds(), 1);
+  EXPECT_EQ(HeroSentTo(), "C2");
+}
+
+TEST_F(DraggedPin, SendsTheHeroOnceWithinAUnitOfTheMarkerBeforeItStops) {
+  input::Tap(rt, {0, 0});
+  ASSERT_TRUE(rt.StepUntil([&] { return pin().isMove; }, 3));
+  float left = eng::Distance(rt.Get("D/Bar").position(), rt.Get("D/EndPosi").position());
+  EXPECT_LT(left, 1);
+  EXPECT_GT(left, 0.5f);
+  rt.StepSeconds(0.25f);
+  EXPECT_EQ(HeroSentTo(), "C2");
+  EXPECT_EQ(rt.Get("Hero").parent(), nullptr);
+}
+
+}  // namespace
