@@ -521,6 +521,11 @@ void PhysicsWorld2D::Impl::BuildFixtures(uint32_t id) {
       case Collider2D::Piece::Polygon: {
         if (p.points.size() < 3 || p.points.size() > size_t(b2_maxPolygonVertices)) continue;
         if (std::fabs(PolygonArea(p.points)) < b2_linearSlop * b2_linearSlop) continue;
+        // Box2D welds corners closer than this and would put a default box in place of the rest.
+        bool shortEdge = false;
+        for (size_t i = 0; i < p.points.size(); ++i)
+          shortEdge |= Distance(p.points[i], p.points[(i + 1) % p.points.size()]) <= b2_linearSlop;
+        if (shortEdge) continue;
         b2Vec2 v[b2_maxPolygonVertices];
         for (size_t i = 0; i < p.points.size(); ++i) v[i] = T(p.points[i]);
         poly.Set(v, int32(p.points.size()));
@@ -536,9 +541,10 @@ void PhysicsWorld2D::Impl::BuildFixtures(uint32_t id) {
     s.fixtures.push_back(rec.body->CreateFixture(&fd));
     ++made;
   }
-  if (made == 0 && !pieces.empty() && !s.warnedEmpty) {
+  if (made == 0 && !s.warnedEmpty) {
     s.warnedEmpty = true;
-    LogWarning("physics: the collider on " + co.Path() + " is too small or flat to collide");
+    LogWarning("physics: the " + std::string(c.type() ? c.type()->name : "collider") + " on " +
+               co.Path() + " has no usable shape (too few points, or too small or flat)");
   }
   if (rec.rb) {
     rec.massDirty = true;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -300,6 +301,18 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"EdgeChainValley", R"({"name": "F", "components": [{"type": "EdgeCollider2D", "points": [[-1, 1], [0, 0], [1, 1]]}]})", 0.2f * 1.41421f},
         ShapeCase{"RotatedBox", R"({"name": "F", "position": [0, -0.5], "rotation": 90, "components": [{"type": "BoxCollider2D", "size": [1, 3]}]})", 0.2f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Bodies, UnusableShapeIsReportedOnceNamingTheObject) {
+  eng::ScopedLogCapture log;
+  rt.LoadSceneJson(R"({"objects": [{"name": "Level", "children": [
+    {"name": "Sliver", "components": [{"type": "PolygonCollider2D", "points": [[0, 0], [1, 0]]}]},
+    {"name": "Dot", "components": [{"type": "CircleCollider2D", "radius": 0}]}]}]})");
+  rt.Step(5);
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_NE(log.Lines()[0].find("PolygonCollider2D on Level/Sliver"), std::string::npos) << log.Lines()[0];
+  EXPECT_NE(log.Lines()[1].find("Level/Dot"), std::string::npos) << log.Lines()[1];
+  EXPECT_FALSE(rt.Get<Collider2D>("Level/Sliver").inWorld());
+}
 
 TEST_F(Bodies, EdgesAreSolidFromBothSides) {
   rt.LoadSceneJson(R"({"objects": [
