@@ -11,6 +11,7 @@
 
 namespace eng {
 class Collider2D;
+class ParticleSystem;
 }
 class Pointhandler;
 class Camfollow;
@@ -82,6 +83,7 @@ class Playercontroller : public eng::Component {
   void Trigger(const std::string& name);
   Camfollow* Camera() const;
   Pointhandler* Registry() const;
+  eng::ParticleSystem* Bubbles() const;
 
   long shortcutFrame_ = -1;  // the frame whose F press was taken
 };
