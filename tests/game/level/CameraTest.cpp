@@ -99,3 +99,25 @@ TEST_F(LevelCamera, ZoomOpensFromNothingWithBothCamerasAndTheLiquidTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelCamera, ExtraCameraSwitchedOnAfterTheSpawnSticksToTheHero) {
+  StoreLevel(2);
+  Load(R"({"name": "Ripple", "active": false, "position": [0, 3, -5],
+           "components": [{"type": "Camera"},
+             {"type": "RippleCamfollow", "Thiscamera": {"ref": "Ripple"}, "Xvalue": 0.5}]})");
+  ASSERT_TRUE(rt->StepUntil([] { return Playercontroller::Obj && Playercontroller::Obj->Movetonextpoint; },
+                            2, 0.02f));
+  Get("Ripple").SetActive(true);
+  Steps();
+  EXPECT_EQ(rt->Get<eng::Camera>("Ripple").orthographicSize, 1.f);
+  for (int i = 0; i < 10; ++i) {
+    Steps();
+    eng::Vec3 h = Hero().object().position();
+    // No easing: wherever the hero is after the step, the camera is with it.
+    ASSERT_LT(eng::Distance(Get("Ripple").position(), h + eng::Vec3{0.5f, 0, -20}), 0.061f);
+  }
+}
+
+}  // namespace
