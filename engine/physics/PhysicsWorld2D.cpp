@@ -849,8 +849,18 @@ void PhysicsWorld2D::Impl::SyncBefore(float dt) {
           b->SetAwake(true);
           break;
         case b2_kinematicBody: {
+          b2Vec2 d(p.x - b->GetPosition().x, p.y - b->GetPosition().y);
+          // Box2D moves a body at most b2_maxTranslation per step; a longer move (a spawn, a
+          // jump to a waypoint) is a teleport, not a push.
+          if (d.Length() > 0.9f * b2_maxTranslation) {
+            b->SetTransform(b2Vec2(p.x, p.y), angle);
+            b->SetLinearVelocity(b2Vec2(0, 0));
+            b->SetAngularVelocity(0);
+            rec.driven = false;
+            break;
+          }
           float da = std::remainder(angle - b->GetAngle(), 2.f * kPi);
-          b->SetLinearVelocity(b2Vec2((p.x - b->GetPosition().x) / dt, (p.y - b->GetPosition().y) / dt));
+          b->SetLinearVelocity(b2Vec2(d.x / dt, d.y / dt));
           b->SetAngularVelocity(da / dt);
           rec.driven = true;
           break;

@@ -339,3 +339,17 @@ TEST_F(Bodies, ObjectScaleChangeReshapesItsCollider) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Bodies, KinematicBodyMovedFarInOneStepArrivesThere) {
+  rt.LoadSceneJson(R"({"objects": [{"name": "Hero", "components": [{"type": "Rigidbody2D", "bodyType": 1},
+    {"type": "BoxCollider2D", "size": [1, 1.5], "isTrigger": true}]}]})");
+  rt.Step(2);
+  rt.Get("Hero").SetPosition({-6, 3, 0});
+  rt.StepSeconds(0.2f);
+  EXPECT_FLOAT_EQ(rt.Get("Hero").position().x, -6.f);
+  EXPECT_FLOAT_EQ(rt.Get("Hero").position().y, 3.f);
+}
+
+}  // namespace
