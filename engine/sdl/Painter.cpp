@@ -254,7 +254,8 @@ void Painter::DrawImageFilled(const std::string& path, SDL_FRect dest, SDL_Color
   std::vector<SDL_Vertex> verts;
   std::vector<int> indices;
   auto at = [&](float x, float y) {  // a vertex at (x, y) inside dest, with matching UVs
-    return Vertex(x, y, color, (x - dest.x) / dest.w, (y - dest.y) / dest.h);
+    // SDL refuses the whole call when a texture coordinate strays outside 0..1 by a rounding.
+    return Vertex(x, y, color, std::clamp((x - dest.x) / dest.w, 0.f, 1.f), std::clamp((y - dest.y) / dest.h, 0.f, 1.f));
   };
   if (method == FillMethod::Horizontal) {
     float right = dest.x + dest.w * fillAmount;

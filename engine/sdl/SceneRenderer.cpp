@@ -345,8 +345,8 @@ void SceneRenderer::DrawTiledQuad(const TextureRef& tex, SDL_FPoint bl, SDL_FPoi
       float v0 = offset.y + scale.y * t0, v1 = offset.y + scale.y * t1;
       float ku = tiled ? std::floor((u0 + u1) / 2) : 0.f, kv = tiled ? std::floor((v0 + v1) / 2) : 0.f;
       auto uvAt = [&](float u, float v) {
-        float fu = tiled ? u - ku : Clamp01(u), fv = tiled ? v - kv : Clamp01(v);
-        return SDL_FPoint{tex.uv.x + fu * tex.uv.w, tex.uv.y + (1 - fv) * tex.uv.h};
+        float fu = Clamp01(tiled ? u - ku : u), fv = Clamp01(tiled ? v - kv : v);
+        return SDL_FPoint{Clamp01(tex.uv.x + fu * tex.uv.w), Clamp01(tex.uv.y + (1 - fv) * tex.uv.h)};
       };
       int base = int(verts.size());
       const float ss[4] = {s0, s1, s1, s0}, ts[4] = {t0, t0, t1, t1};
