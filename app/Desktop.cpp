@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -40,7 +41,12 @@ std::unique_ptr<eng::Prefs> OpenProgress(const std::filesystem::path& dataDir) {
 std::unique_ptr<eng::sdl::Display> OpenDisplay(const Options& options) {
   if (options.headless) {
     if (options.screenshot.empty()) return nullptr;
-    return std::make_unique<eng::sdl::OffscreenDisplay>(options.windowWidth, options.windowHeight);
+    try {
+      return std::make_unique<eng::sdl::OffscreenDisplay>(options.windowWidth, options.windowHeight);
+    } catch (const std::runtime_error& e) {
+      std::cerr << "pin-escape: " << e.what() << "\n";
+      return nullptr;
+    }
   }
   std::string why;
   auto window = eng::sdl::Window::Open(
@@ -68,7 +74,10 @@ int RunGame(const Options& options) {
   if (!options.notification.empty()) eng::services().notifications->SetLaunchCallbackText(options.notification);
 
   std::unique_ptr<eng::sdl::Display> display = OpenDisplay(options);
-  if (!display && !options.headless) return 1;
+  if (!display && (!options.headless || !options.screenshot.empty())) {
+    eng::SetCurrentPrefs(nullptr);
+    return 1;
+  }
   if (!options.headless) eng::SetAudioBackendFactory([] { return eng::sdl::OpenDesktopAudio(); });
   eng::sdl::HapticVibration haptic;
   eng::services().vibration = &haptic;
