@@ -42,5 +42,6 @@ class LoadingPage : public eng::Component {
 
  private:
   eng::Routine LoadRoutine();
+  // Whether a finished load closes the page: while the page is on.
   bool subscribed_ = false;
 };
