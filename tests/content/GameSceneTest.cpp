@@ -177,9 +177,9 @@ TEST_P(LevelRoute, PlaysFromLoadToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, LevelRoute,
-                         ::testing::Values(Route{1, {1}, true, {}},
+                         ::testing::Values(Route{1, {1}, true, {"CenterTrigger"}},
                                            Route{2, {1}, true, {"FallTrigger", "LandTrigger"}},
-                                           Route{3, {1}, true, {}}, Route{3, {2}, false, {}}),
+                                           Route{3, {1}, true, {"CenterTrigger"}}, Route{3, {2}, false, {}}),
                          [](const auto& info) {
                            return "Level" + std::to_string(info.param.level) +
                                   (info.param.wins ? "Won" : "LostInTheLava");

@@ -1,0 +1,147 @@
+// The level scene "Game": loading it with all its levels until the hero stands on its start
+// marker, against reading and parsing the same content files alone; and the cost of a frame of
+// a level with the hero walking, against a frame of an empty scene.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "BuildInfo.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/runtime/Runtime.h"
+#include "game/core/StoreManager.h"
+#include "game/level/Playercontroller.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kContent = eng::build::kContentDir;
+
+nlohmann::json ReadJson(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return nlohmann::json::parse(ss.str());
+}
+
+// Every file the scene pulls in: prefabs and levels named by "prefab" or "asset", the animator
+// controllers and their clips, and the materials of the camera.
+std::vector<fs::path> FilesOfTheScene(const std::string& scene) {
+  std::set<fs::path> files;
+  std::vector<fs::path> todo = {kContent / "scenes" / (scene + ".json")};
+  std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& j) {
+    if (j.is_object()) {
+      for (auto& [key, v] : j.items()) {
+        if ((key == "prefab" || key == "asset") && v.is_string())
+          todo.push_back(kContent / (v.get<std::string>() + ".json"));
+        if (key == "controller" && v.is_string()) {
+          fs::path c = kContent / "animations" / (v.get<std::string>() + ".json");
+          todo.push_back(c);
+          for (auto& s : ReadJson(c)["states"])
+            if (s["clip"].is_string())
+              todo.push_back(kContent / "animations" / "clips" / (s["clip"].get<std::string>() + ".json"));
+        }
+        visit(v);
+      }
+    } else if (j.is_array()) {
+      for (auto& v : j) visit(v);
+    }
+  };
+  while (!todo.empty()) {
+    fs::path f = todo.back();
+    todo.pop_back();
+    if (!files.insert(f).second || f.parent_path().filename() == "clips") continue;
+    visit(ReadJson(f));
+  }
+  for (const char* m : {"lava", "acid", "water"}) files.insert(kContent / "materials" / (std::string(m) + ".json"));
+  return {files.begin(), files.end()};
+}
+
+struct Session {
+  std::unique_ptr<eng::Prefs> store = eng::Prefs::OpenInMemory();
+  eng::StandInServices services;
+  explicit Session(int level) {
+    eng::SetCurrentPrefs(store.get());
+    store->SetInt(StoreManager::LEVELS_UNLOCK, level);
+    StoreManager::Characterselected = 1;
+  }
+  ~Session() { eng::SetCurrentPrefs(nullptr); }
+};
+
+// A fresh runtime each time, so nothing of the last load is cached.
+void LoadGameUntilTheHeroStands(benchmark::State& state) {
+  Session session(1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto rt = std::make_unique<eng::Runtime>();
+    state.ResumeTiming();
+    rt->LoadScene("Game");
+    while (!Playercontroller::Obj) rt->Step(1);
+    benchmark::DoNotOptimize(Playercontroller::Obj->object().position());
+    state.PauseTiming();
+    rt.reset();
+    state.ResumeTiming();
+  }
+  state.counters["files"] = double(FilesOfTheScene("Game").size());
+}
+BENCHMARK(LoadGameUntilTheHeroStands)->Unit(benchmark::kMillisecond);
+
+// A retry: the scene loads again in the same runtime, whose prefabs are already built.
+void ReloadGameUntilTheHeroStands(benchmark::State& state) {
+  Session session(1);
+  eng::Runtime rt;
+  rt.LoadScene("Game");
+  for (auto _ : state) {
+    rt.LoadScene("Game");
+    while (!Playercontroller::Obj) rt.Step(1);
+    benchmark::DoNotOptimize(Playercontroller::Obj->object().position());
+  }
+}
+BENCHMARK(ReloadGameUntilTheHeroStands)->Unit(benchmark::kMillisecond);
+
+void ParseTheGameFilesOnly(benchmark::State& state) {
+  std::vector<fs::path> files = FilesOfTheScene("Game");
+  for (auto _ : state) {
+    size_t n = 0;
+    for (auto& f : files) n += ReadJson(f).size();
+    benchmark::DoNotOptimize(n);
+  }
+  state.counters["files"] = double(files.size());
+}
+BENCHMARK(ParseTheGameFilesOnly)->Unit(benchmark::kMillisecond);
+
+// Level 2 walks at the checkpoint's speed on every walk; the hero is sent back along
+// checkpoint 0 whenever it stops, so every frame has it walking.
+void LevelFrameWithTheHeroWalking(benchmark::State& state) {
+  Session session(2);
+  eng::Runtime rt;
+  rt.LoadScene("Game");
+  rt.StepUntil([] { return Playercontroller::Obj && Playercontroller::Obj->Movetonextpoint; }, 2.f);
+  for (auto _ : state) {
+    Playercontroller* hero = Playercontroller::Obj.get();
+    if (!hero->Movetonextpoint) hero->Movetonextpointfunc(0);
+    rt.world().Frame(eng::Time::kFixedDeltaTime);  // one physics step a frame
+  }
+  state.counters["components"] = double(rt.world().LiveComponentCount());
+}
+BENCHMARK(LevelFrameWithTheHeroWalking)->Unit(benchmark::kMicrosecond);
+
+void EmptySceneFrame(benchmark::State& state) {
+  Session session(1);
+  eng::Runtime rt;
+  rt.LoadSceneJson(R"({"objects": []})");
+  for (auto _ : state) rt.world().Frame(eng::Time::kFixedDeltaTime);
+}
+BENCHMARK(EmptySceneFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
