@@ -19,6 +19,7 @@
 #include "engine/sdl/MixerAudioBackend.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/web/WebRequest.h"
+#include "game/core/StoreManager.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ int RunGame(const Options& options) {
   auto progress = OpenProgress(dataDir);
   if (!progress) return 1;
   eng::SetCurrentPrefs(progress.get());
+  // Development: play this level, as if the player had reached it.
+  if (options.level > 0) StoreManager::SetTotallevelsunlocked(options.level);
   eng::DesktopServices& desktop = eng::InitServices(dataDir);
   if (!options.notification.empty()) eng::services().notifications->SetLaunchCallbackText(options.notification);
 
