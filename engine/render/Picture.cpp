@@ -26,11 +26,16 @@ fs::path ContentRoot() {
 fs::path PictureFile(const std::string& name) {
   if (name.empty() || name.find("..") != std::string::npos) return {};
   fs::path base = ContentRoot() / "pictures" / name;
+  // Found files are remembered: a level names the same few pictures hundreds of times.
+  static std::mutex mutex;
+  static std::map<fs::path, fs::path> found;
+  std::lock_guard lock(mutex);
+  if (auto it = found.find(base); it != found.end()) return it->second;
   for (const char* ext : {".svg", ".png"}) {
     fs::path p = base;
     p += ext;
     std::error_code ec;
-    if (fs::is_regular_file(p, ec)) return p;
+    if (fs::is_regular_file(p, ec)) return found[base] = p;
   }
   return {};
 }
