@@ -1,0 +1,279 @@
+#include "game/level/Levelcompletehandler.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "engine/core/FieldTypes.h"
+#include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/tween/Tween.h"
+#include "game/core/LoadingPage.h"
+#include "game/core/SoundManager.h"
+#include "game/core/StoreManager.h"
+#include "game/level/Levelshandler.h"
+#include "game/session/AdManager.h"
+
+PE_COMPONENT(Levelcompletehandler, eng::Component) {
+  t.Field("Nextbutton", &Levelcompletehandler::Nextbutton);
+  t.Field("Bossfightbutton", &Levelcompletehandler::Bossfightbutton);
+  t.Field("ChestBoxButton", &Levelcompletehandler::ChestBoxButton);
+  t.Field("WatchVideoBtn", &Levelcompletehandler::WatchVideoBtn);
+  t.Field("Effect", &Levelcompletehandler::Effect);
+  t.Field("ChestBoxImg", &Levelcompletehandler::ChestBoxImg);
+  t.Field("MiniVideo", &Levelcompletehandler::MiniVideo);
+  t.Field("CongratulationsPage", &Levelcompletehandler::CongratulationsPage);
+  t.Field("Completedimg", &Levelcompletehandler::Completedimg);
+  t.Field("Pendingimg", &Levelcompletehandler::Pendingimg);
+  t.Field("Nextlevelimg", &Levelcompletehandler::Nextlevelimg);
+  t.Field("Alllevelimgs", &Levelcompletehandler::Alllevelimgs);
+  t.Field("Levelnumbertext", &Levelcompletehandler::Levelnumbertext);
+  t.Field("Rewardtext", &Levelcompletehandler::Rewardtext);
+  t.Field("AllStars", &Levelcompletehandler::AllStars);
+  t.Field("FillBar", &Levelcompletehandler::FillBar);
+  t.Field("AllButtons", &Levelcompletehandler::AllButtons);
+  t.Field("Availablecoinstext", &Levelcompletehandler::Availablecoinstext);
+  t.Field("PopUp", &Levelcompletehandler::PopUp);
+  t.Field("Growbuttons", &Levelcompletehandler::Growbuttons);
+  t.Field("Growdelay", &Levelcompletehandler::Growdelay);
+  t.Method("Open", &Levelcompletehandler::Open);
+  t.Method("Close", &Levelcompletehandler::Close);
+  t.Method("Checkavailablecoins", &Levelcompletehandler::Checkavailablecoins);
+  t.Method("Checkchestboxstatus", &Levelcompletehandler::Checkchestboxstatus);
+  t.Method("ShowMiniAd", &Levelcompletehandler::ShowMiniAd);
+  t.Method("RandomTween", &Levelcompletehandler::RandomTween);
+  t.Method("CheckNewCharacterUlock", &Levelcompletehandler::CheckNewCharacterUlock);
+  t.Method("Nextbuttonfunc", &Levelcompletehandler::Nextbuttonfunc);
+  t.Method("Bossfightbuttonfunc", &Levelcompletehandler::Bossfightbuttonfunc);
+  t.Method("Retrybuttonfunc", &Levelcompletehandler::Retrybuttonfunc);
+  t.Method("ResetLevel", &Levelcompletehandler::ResetLevel);
+  t.Method("OpenChestBox", &Levelcompletehandler::OpenChestBox);
+  t.Method("Watchvideofunc", &Levelcompletehandler::Watchvideofunc);
+}
+
+namespace {
+
+void SetShown(const eng::Handle<eng::Object>& o, bool shown) {
+  if (eng::Object* p = o.get()) p->SetActive(shown);
+}
+
+int StoredKeys() { return eng::prefs().GetInt(StoreManager::KEYS, 0); }
+
+void ReportPage(int page, int level) {
+  if (AdManager* ads = AdManager::instance.get()) ads->RunActions(page, level, 0);
+}
+
+std::mt19937& Dice() {
+  static std::mt19937 dice{std::random_device{}()};
+  return dice;
+}
+
+}  // namespace
+
+bool Levelcompletehandler::IsLastLevel() {
+  return Levelshandler::Obj && Levelshandler::Levelnumber >= Levelshandler::Obj->NumberOfLevels();
+}
+
+void Levelcompletehandler::Unlocknextlevel(int n) {
+  int next = n + 1;
+  if (Levelshandler* levels = Levelshandler::Obj.get(); levels && levels->NumberOfLevels() > 0)
+    next = std::min(next, levels->NumberOfLevels());
+  if (n >= StoreManager::Totallevelsunlocked()) StoreManager::SetTotallevelsunlocked(next);
+  Levelshandler::Levelnumber = next;
+}
+
+void Levelcompletehandler::LoadLevelScene() {
+  LoadingPage::Levelname = "Game";
+  if (LoadingPage* page = LoadingPage::Instance()) {
+    page->Open();
+    page->Gotolevel();
+  }
+}
+
+void Levelcompletehandler::SlideIn(eng::Object* panel,
+                                   const std::vector<eng::Handle<eng::Object>>& buttons, float delay) {
+  if (panel) {
+    eng::Tween::Cancel(*panel);
+    panel->SetLocalPosition({0, 1000, 0});
+    eng::Tween::MoveLocalY(*panel, 0, 0.4f).SetEase(eng::Ease::spring);
+  }
+  for (const auto& b : buttons) {
+    eng::Object* button = b.get();
+    if (!button) continue;
+    eng::Tween::Cancel(*button);
+    button->SetLocalScale({0, 0, 1});
+    eng::Tween::Scale(*button, {1, 1, 1}, 0.5f).SetDelay(delay).SetEase(eng::Ease::spring);
+  }
+}
+
+void Levelcompletehandler::Created() {
+  _instance = this;
+  object().SetActive(false);
+  SetShown(CongratulationsPage, false);
+}
+
+void Levelcompletehandler::Enabled() { Setup(); }
+
+void Levelcompletehandler::Frame() {
+  if (!Isvideowatched) return;
+  Isvideowatched = false;
+  StoreManager::ADDCOINS(kVideoReward);
+  Checkavailablecoins();
+}
+
+void Levelcompletehandler::Setup() {
+  int n = Levelshandler::Levelnumber;
+  int m = n % kGroupSize;
+  SetShown(Nextbutton, false);
+  SetShown(Bossfightbutton, false);
+  eng::Log("Current level number..." + std::to_string(n));
+  if (n >= 1 && (n + 1) % kGroupSize == 0)
+    SetShown(Bossfightbutton, true);
+  else
+    SetShown(Nextbutton, true);
+  if (FillBar) FillBar->SetFillAmount(float(m) * 0.25f);
+  Checkchestboxstatus();
+
+  for (auto& img : Alllevelimgs)
+    if (img) img->sprite = Pendingimg;
+  int stages = int(Alllevelimgs.size());
+  int completed = m == 0 ? 4 : m;
+  for (int i = 0; i < std::min(completed, stages); ++i)
+    if (Alllevelimgs[i]) Alllevelimgs[i]->sprite = Completedimg;
+  if (m != 0 && m <= 3 && m < stages && Alllevelimgs[m]) Alllevelimgs[m]->sprite = Nextlevelimg;
+
+  if (Levelnumbertext) Levelnumbertext->text = "LEVEL " + std::to_string(n);
+  if (Rewardtext) Rewardtext->text = std::to_string(kVideoReward);
+  Checkavailablecoins();
+}
+
+void Levelcompletehandler::Open() {
+  int n = Levelshandler::Levelnumber;
+  object().SetActive(true);
+  SetShown(CongratulationsPage, IsLastLevel());
+  StoreManager::ADDCOINS(kLevelAward);
+  Checkavailablecoins();
+  if (SoundManager* sound = SoundManager::Obj.get()) sound->PlayBgSound(sound->Lc, false);
+  // The stars come in one by one each time the page opens.
+  for (auto& star : AllStars) SetShown(star, false);
+  SetShown(Effect, false);
+  StartRoutine(ShowStars());
+  ReportPage(AdManager::LCPage, n);
+  if (StoredKeys() == 3)
+    SetShown(ChestBoxButton, true);
+  else
+    Invoke("RandomTween", 3);
+  Invoke("ShowMiniAd", 1);
+  CancelInvoke("CheckNewCharacterUlock");
+  Invoke("CheckNewCharacterUlock", 2);
+  SlideIn(PopUp.get(), Growbuttons, Growdelay);
+}
+
+void Levelcompletehandler::Close() { object().SetActive(false); }
+
+void Levelcompletehandler::Checkavailablecoins() {
+  if (Availablecoinstext) Availablecoinstext->text = std::to_string(StoreManager::GET_COINS());
+}
+
+void Levelcompletehandler::Checkchestboxstatus() {
+  if (!ChestBoxImg) return;
+  ChestBoxImg->SetFillAmount(0);
+  ChestBoxImg->SetFillAmount(std::clamp(float(StoredKeys()) / 3.f, 0.f, 1.f));
+}
+
+eng::Routine Levelcompletehandler::ShowStars() {
+  co_await eng::WaitSeconds{1};
+  SetShown(Effect, true);
+  if (WatchVideoBtn)
+    if (auto* anim = WatchVideoBtn->GetComponent<eng::Animator>()) anim->SetEnabled(true);
+  for (int i = 0; i < int(AllStars.size()); ++i) {
+    if (!AllStars[i]) continue;
+    AllStars[i]->SetActive(true);
+    if (SoundManager* sound = SoundManager::Obj.get()) sound->PlayOtherSound(sound->StarClip(i), false, 1);
+    co_await eng::WaitSeconds{0.5f};
+    if (!AllStars[i]) continue;
+    if (auto* particles = AllStars[i]->GetComponentInChildren<eng::ParticleSystem>(true)) particles->Play();
+  }
+}
+
+void Levelcompletehandler::ShowMiniAd() { SetShown(MiniVideo, true); }
+
+void Levelcompletehandler::RandomTween() {
+  // Drawing until an active button comes up is the same as drawing among the active ones.
+  std::vector<eng::Animator*> shown;
+  for (auto& anim : AllButtons)
+    if (anim && anim->object().activeInHierarchy()) shown.push_back(anim.get());
+  if (shown.empty()) return;
+  std::uniform_int_distribution<size_t> pick(0, shown.size() - 1);
+  shown[pick(Dice())]->SetEnabled(true);
+}
+
+// The new-character popup opens here on levels 5, 10, 15... once it is part of the game.
+void Levelcompletehandler::CheckNewCharacterUlock() {}
+
+void Levelcompletehandler::Leave(int levelAfter) {
+  Close();
+  ReportPage(AdManager::LC, levelAfter);
+}
+
+void Levelcompletehandler::Nextbuttonfunc() {
+  eng::Handle<Levelcompletehandler> self(this);
+  auto next = [self] {
+    Unlocknextlevel(Levelshandler::Levelnumber);
+    LoadLevelScene();
+    if (self) self->Leave(Levelshandler::Levelnumber);
+  };
+  if (AdManager* ads = AdManager::instance.get())
+    ads->CheckUpgradeUnlockPopup(Levelshandler::Levelnumber, next);
+  else
+    next();
+}
+
+// The boss-fight interlude loads the next level by itself once it is part of the game; until
+// then the button leads straight on.
+void Levelcompletehandler::Bossfightbuttonfunc() { Nextbuttonfunc(); }
+
+void Levelcompletehandler::Retrybuttonfunc() {
+  eng::Handle<Levelcompletehandler> self(this);
+  auto retry = [self] {
+    LoadLevelScene();
+    if (self) self->Leave(Levelshandler::Levelnumber);
+  };
+  if (AdManager* ads = AdManager::instance.get())
+    ads->CheckUpgradeUnlockPopup(Levelshandler::Levelnumber, retry);
+  else
+    retry();
+}
+
+void Levelcompletehandler::ResetLevel() {
+  eng::Handle<Levelcompletehandler> self(this);
+  auto restart = [self] {
+    Levelshandler::Levelnumber = 1;
+    StoreManager::SetTotallevelsunlocked(1);
+    LoadLevelScene();
+    if (!self) return;
+    SetShown(self->CongratulationsPage, false);
+    self->Leave(1);
+  };
+  if (AdManager* ads = AdManager::instance.get())
+    ads->CheckUpgradeUnlockPopup(Levelshandler::Levelnumber, restart);
+  else
+    restart();
+}
+
+// The chest round opens here once it is part of the game.
+void Levelcompletehandler::OpenChestBox() {
+  if (StoredKeys() != 3) return;
+  SetShown(ChestBoxButton, false);
+}
+
+void Levelcompletehandler::Watchvideofunc() {
+  Isvideowatched = false;
+  AdManager* ads = AdManager::instance.get();
+  if (!ads) return;
+  eng::Handle<Levelcompletehandler> self(this);
+  ads->ShowRewardVideoWithCallback([self](bool rewarded) {
+    if (rewarded && self) self->Isvideowatched = true;
+  });
+}

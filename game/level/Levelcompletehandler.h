@@ -1,0 +1,81 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Picture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+// The page after a won level: pays the award, shows the progress through the group of five
+// levels and leads on to the next level, the boss fight, a retry or the chest round. The
+// stored level advances here, when the player leaves through next level or boss fight.
+class Levelcompletehandler : public eng::Component {
+ public:
+  static inline eng::Handle<Levelcompletehandler> _instance;
+  static Levelcompletehandler* Instance() { return _instance.get(); }
+  eng::Handle<eng::Object> Nextbutton;
+  eng::Handle<eng::Object> Bossfightbutton;  // instead of the next button on levels 4, 9, 14...
+  eng::Handle<eng::Object> ChestBoxButton;   // shown at three keys
+  eng::Handle<eng::Object> WatchVideoBtn;    // its animator starts a second after opening
+  eng::Handle<eng::Object> Effect;
+  eng::Handle<eng::Image> ChestBoxImg;  // filled by keys held over three
+  eng::Handle<eng::Object> MiniVideo;
+  eng::Handle<eng::Object> CongratulationsPage;  // after the last level; optional
+  eng::Sprite Completedimg, Pendingimg, Nextlevelimg;
+  std::vector<eng::Handle<eng::Image>> Alllevelimgs;  // four stages of the group of five
+  eng::Handle<eng::Text> Levelnumbertext;
+  eng::Handle<eng::Text> Rewardtext;
+  std::vector<eng::Handle<eng::Object>> AllStars;
+  eng::Handle<eng::Image> FillBar;
+  std::vector<eng::Handle<eng::Animator>> AllButtons;  // attention animations
+  bool Isvideowatched = false;  // a coin video was earned; paid in the next frame
+  eng::Handle<eng::Text> Availablecoinstext;
+  // The panel that slides in and the buttons that grow in after `Growdelay`; optional.
+  eng::Handle<eng::Object> PopUp;
+  std::vector<eng::Handle<eng::Object>> Growbuttons;
+  float Growdelay = 0.6f;
+
+  static constexpr int kLevelAward = 500;
+  static constexpr int kVideoReward = 1000;
+  static constexpr int kGroupSize = 5;
+
+  void Open();
+  void Close();
+  void Checkavailablecoins();
+  void Checkchestboxstatus();
+  eng::Routine ShowStars();
+  void ShowMiniAd();
+  void RandomTween();
+  void CheckNewCharacterUlock();
+  void Nextbuttonfunc();
+  void Bossfightbuttonfunc();
+  void Retrybuttonfunc();
+  void ResetLevel();
+  void OpenChestBox();
+  void Watchvideofunc();
+
+  // Level n is the last of the scene (false when there is no level handler).
+  static bool IsLastLevel();
+  // Leaves level `n` for the next one: unlocks it and makes it the level to play. After the
+  // last level there is none, and the last is played again.
+  static void Unlocknextlevel(int n);
+  // Loads the level scene behind the loading page.
+  static void LoadLevelScene();
+  // Slides `panel` in from above and grows `buttons` in after `delay`, as every popup does.
+  static void SlideIn(eng::Object* panel, const std::vector<eng::Handle<eng::Object>>& buttons,
+                      float delay);
+
+ protected:
+  void Created() override;
+  void Enabled() override;
+  void Frame() override;
+
+ private:
+  void Setup();
+  void Leave(int levelAfter);
+};

@@ -1,0 +1,35 @@
+#include "game/session/AdManager.h"
+
+#include <utility>
+
+#include "engine/core/FieldTypes.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+PE_COMPONENT(AdManager, eng::Component) {}
+
+void AdManager::Created() { instance = this; }
+
+void AdManager::RunActions(int CurrentPage, int LvlNo, int /*score*/) {
+  eng::Log("page event " + std::to_string(CurrentPage) + " at level " + std::to_string(LvlNo));
+}
+
+void AdManager::CheckUpgradeUnlockPopup(int /*LvlNo*/, UpgradeUnlockCallback callback) {
+  if (callback) callback();
+}
+
+void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
+  // A request that never got its answer is replaced, not answered.
+  RewardSuccessEvent = std::move(SuccessCallback);
+  if (!ShowReadyVideo()) ShowToast(kVideoNotReady);
+}
+
+void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
+  RewardVideoCallback callback = std::move(RewardSuccessEvent);
+  RewardSuccessEvent = nullptr;
+  if (callback) callback(isRewarded);
+}
+
+bool AdManager::ShowReadyVideo() { return false; }
+
+void AdManager::ShowToast(const std::string& msg) { eng::services().toast->ShowToast(msg); }

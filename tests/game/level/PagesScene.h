@@ -1,0 +1,74 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/runtime/Runtime.h"
+#include "game/session/AdManager.h"
+
+class IngameUIhandler;
+class Levelcompletehandler;
+class Levelfailhandler;
+class SkipLevel;
+
+namespace test {
+
+// A session manager whose reward videos are always ready until told otherwise; the test ends
+// each video with `VideoWatchedSuccessfully`. It keeps the page events it was sent.
+class StandInAdManager : public AdManager {
+ public:
+  bool videoReady = true;
+  int videosShown = 0;
+  std::vector<std::pair<int, int>> events;  // page type, level number
+
+  void RunActions(int CurrentPage, int LvlNo, int score) override;
+
+ protected:
+  bool ShowReadyVideo() override;
+};
+
+// The level scene's pages on their canvas, with the game's own prefabs: HUD, complete, fail
+// and skip pages, a loading page, the sound manager, `levels` empty levels and the stand-in
+// session manager.
+class PagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A fresh scene playing the stored `level`.
+  void Load(int level, int levels = 10, bool withSessionManager = true);
+  void Store(const std::string& key, int value) { store->SetInt(key, value); }
+  int Stored(const std::string& key, int def = -1) { return store->GetInt(key, def); }
+
+  IngameUIhandler& Hud();
+  Levelcompletehandler& Complete();
+  Levelfailhandler& Fail();
+  eng::Object& Get(const std::string& path) { return rt->Get(path); }
+  bool Shown(const std::string& path) { return rt->Get(path).activeInHierarchy(); }
+  // Presses the button at `path` as a finger would, where it is drawn.
+  void Tap(const std::string& path);
+  void Run(float seconds) { rt->StepSeconds(seconds); }
+  void Frame() { rt->Step(1); }
+
+  // Wins the level and waits for the complete page and its stars.
+  void WinAndOpenPage();
+  // The scene the loading page is loading, or "" when none.
+  std::string Loading();
+  bool Sent(int page, int level) const;
+  // How often the effects channel started `clip`.
+  int EffectPlays(const std::string& clip);
+
+  std::unique_ptr<eng::Prefs> store;
+  eng::StandInServices platform;
+  std::unique_ptr<eng::Runtime> rt;
+  StandInAdManager* ads = nullptr;
+};
+
+}  // namespace test
