@@ -17,11 +17,6 @@ using nlohmann::json;
 
 namespace {
 
-struct NoRefs : FieldLoader {
-  void DeferRef(const json&, std::string, std::function<bool(Object*)>) override {}
-  std::string Where() const override { return {}; }
-};
-
 // Thrown while reading one file; the caller puts the file name in front.
 struct Bad : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -67,7 +62,7 @@ json ReadFile(const std::filesystem::path& p) {
 
 AnimValue ReadValue(const json& j, AnimValueKind kind) {
   AnimValue v;
-  NoRefs none;
+  NoReferences none;
   switch (kind) {
     case AnimValueKind::Number:
       v.v[0] = Number(j, "the value");

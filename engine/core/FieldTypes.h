@@ -29,6 +29,16 @@ inline float Num(const nlohmann::json& j) {
 }
 }  // namespace detail
 
+// For values read where nothing can be referred to (transforms, materials, clip keys): a
+// reference there is an error.
+class NoReferences : public FieldLoader {
+ public:
+  void DeferRef(const nlohmann::json& j, std::string, std::function<bool(Object*)>) override {
+    throw FieldError("nothing can be referred to here, got " + j.dump());
+  }
+  std::string Where() const override { return {}; }
+};
+
 template <class T>
 struct PlainCopy {
   static void Copy(T& dst, const T& src, const CloneMap&) { dst = src; }

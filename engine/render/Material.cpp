@@ -9,14 +9,6 @@ namespace eng {
 
 namespace {
 
-class NoRefs : public FieldLoader {
- public:
-  void DeferRef(const nlohmann::json& j, std::string, std::function<bool(Object*)>) override {
-    throw FieldError("a material cannot refer to objects, got " + j.dump());
-  }
-  std::string Where() const override { return {}; }
-};
-
 bool PlainName(const std::string& name) {
   if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return false;
   return name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-/ ") ==
@@ -69,7 +61,7 @@ std::shared_ptr<Material> Material::FromJson(const std::string& name, const nloh
   if (!doc.is_object()) throw FieldError(file + ": a material is a JSON object");
   auto m = std::make_shared<Material>();
   m->name = name;
-  NoRefs refs;
+  NoReferences refs;
   for (auto& [key, v] : doc.items()) {
     try {
       if (key == "color") {

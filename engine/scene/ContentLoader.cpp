@@ -13,12 +13,6 @@ using nlohmann::json;
 
 namespace {
 
-// For the plain values read outside a component: they hold no references.
-struct NoRefs : FieldLoader {
-  void DeferRef(const json&, std::string, std::function<bool(Object*)>) override {}
-  std::string Where() const override { return {}; }
-};
-
 std::string WithJson(const std::string& name) {
   return name.size() > 5 && name.ends_with(".json") ? name : name + ".json";
 }
@@ -35,7 +29,7 @@ Quat ReadRotation(const json& j) {
 Vec3 ReadScale(const json& j) {
   if (j.is_number()) return {j.get<float>(), j.get<float>(), j.get<float>()};
   Vec3 v{1, 1, 1};
-  NoRefs none;
+  NoReferences none;
   FieldTraits<Vec3>::Load(v, j, none);
   if (j.is_array() && j.size() == 2) v.z = 1;
   return v;
@@ -204,7 +198,7 @@ void ContentLoader::ApplyObjectKeys(Object& o, const json& j, Build& b, Object* 
     }
     if (j.contains("position")) {
       Vec3 p;
-      NoRefs none;
+      NoReferences none;
       FieldTraits<Vec3>::Load(p, j["position"], none);
       o.SetLocalPosition(p);
     }
