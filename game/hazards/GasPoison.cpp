@@ -6,6 +6,12 @@
 
 PE_COMPONENT(GasPoison, eng::Component) {}
 
+void GasPoison::ContentLoaded() {
+  // Particle hits name the system's object; a GasPoison anywhere else is never found.
+  if (!GetComponent<eng::ParticleSystem>())
+    throw eng::FieldError("GasPoison must sit on the gas cloud's ParticleSystem object");
+}
+
 eng::Routine GasPoison::DestroyGradually() {
   // The cloud stops puffing at once; what it already let out drifts for the last second.
   if (auto* cloud = GetComponent<eng::ParticleSystem>()) cloud->Stop();
