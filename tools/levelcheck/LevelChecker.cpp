@@ -1,0 +1,612 @@
+#include "tools/levelcheck/LevelChecker.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/ContentLoader.h"
+#include "game/level/Levelshandler.h"
+#include "tools/levelcheck/LevelSheet.h"
+#include "tools/levelcheck/PlayStage.h"
+
+namespace levelcheck {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* OutcomeName(Outcome o) {
+  switch (o) {
+    case Outcome::Won: return "won";
+    case Outcome::Lost: return "lost";
+    case Outcome::Undecided: return "undecided";
+  }
+  return "?";
+}
+
+Outcome OutcomeFrom(const std::string& s) {
+  if (s == "won") return Outcome::Won;
+  if (s == "lost") return Outcome::Lost;
+  return Outcome::Undecided;
+}
+
+nlohmann::json PlayToJson(const Play& p) {
+  return {{"plan", p.plan},     {"outcome", OutcomeName(p.outcome)}, {"cause", p.cause},
+          {"error", p.error},   {"seconds", p.seconds},              {"fingerprint", p.fingerprint},
+          {"usable", p.usable}, {"moves", p.moves},                  {"pieces", p.pieces}};
+}
+
+Play PlayFromJson(const nlohmann::json& j) {
+  Play p;
+  p.plan = j.at("plan").get<std::vector<int>>();
+  p.outcome = OutcomeFrom(j.at("outcome").get<std::string>());
+  p.cause = j.at("cause").get<std::string>();
+  p.error = j.at("error").get<std::string>();
+  p.seconds = j.at("seconds").get<float>();
+  p.fingerprint = j.at("fingerprint").get<uint64_t>();
+  p.usable = j.at("usable").get<std::vector<int>>();
+  p.moves = j.at("moves").get<std::vector<std::string>>();
+  p.pieces = j.at("pieces").get<std::vector<std::string>>();
+  return p;
+}
+
+
+}  // namespace
+
+void LoadScene(eng::Runtime& rt, const Source& source) {
+  if (source.json.empty())
+    rt.LoadScene(source.scene);
+  else
+    rt.LoadSceneJson(source.json);
+}
+
+Play Simulate(const Source& source, int level, const std::vector<int>& plan, const Settle& settle) {
+  Play play;
+  play.plan = plan;
+  PlayStage stage(level);
+  try {
+    eng::Runtime rt;
+    LoadScene(rt, source);
+    if (!Levelshandler::Obj) {
+      play.error = "the scene has no level handler";
+      return play;
+    }
+    if (Levelshandler::Levelnumber != level) {
+      play.error = "the scene has no level " + std::to_string(level) + " (it has " +
+                   std::to_string(Levelshandler::Obj->NumberOfLevels()) + ")";
+      return play;
+    }
+    LevelPlayer player(rt, plan, settle);
+    // Every move gets its settle time and its gesture; a level past that is stuck in a loop.
+    const double limit = double(plan.size() + 2) * double(settle.maxSeconds + 2);
+    while (!player.finished() && rt.time().time < limit) {
+      player.BeforeFrame();
+      rt.Step();
+      player.AfterFrame();
+    }
+    play.outcome = player.outcome();
+    play.cause = player.cause();
+    play.error = player.error();
+    play.seconds = float(rt.time().time);
+    play.moves = player.movesMade();
+    for (const Piece& p : player.pieces()) play.pieces.push_back(p.name);
+    if (play.outcome == Outcome::Undecided && play.error.empty()) {
+      play.fingerprint = player.Fingerprint();
+      play.usable = player.Usable();
+    }
+  } catch (const std::exception& e) {
+    play.error = e.what();
+  }
+  return play;
+}
+
+// Worker processes, each playing one sequence at a time in a world of its own: the game keeps
+// its running level in statics, so two plays cannot share a process.
+class LevelChecker::Pool {
+ public:
+  struct Job {
+    int level;
+    std::vector<int> plan;
+  };
+
+  Pool(const Source& source, const Settle& settle, int workers) : source_(source), settle_(settle) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    for (int i = 0; i < workers; ++i) Spawn();
+  }
+
+  ~Pool() {
+    for (Worker& w : workers_) {
+      close(w.toWorker);
+      close(w.fromWorker);
+    }
+    for (Worker& w : workers_) waitpid(w.pid, nullptr, 0);
+  }
+
+  std::vector<Play> Run(const std::vector<Job>& jobs) {
+    std::vector<Play> results(jobs.size());
+    if (workers_.empty()) {
+      for (size_t i = 0; i < jobs.size(); ++i) results[i] = Simulate(source_, jobs[i].level, jobs[i].plan, settle_);
+      return results;
+    }
+    size_t next = 0, done = 0;
+    auto give = [&](Worker& w) {
+      if (next >= jobs.size()) return;
+      w.job = long(next);
+      nlohmann::json j = {{"level", jobs[next].level}, {"plan", jobs[next].plan}};
+      if (!WriteAll(w.toWorker, j.dump() + "\n")) w.dead = true;
+      ++next;
+    };
+    for (Worker& w : workers_) give(w);
+    while (done < jobs.size()) {
+      std::vector<pollfd> fds;
+      for (Worker& w : workers_) fds.push_back({w.fromWorker, POLLIN, 0});
+      if (poll(fds.data(), fds.size(), -1) < 0) {
+        if (errno == EINTR) continue;
+        throw std::runtime_error("the level checker lost its workers");
+      }
+      for (size_t i = 0; i < workers_.size(); ++i) {
+        Worker& w = workers_[i];
+        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)) || w.job < 0) continue;
+        std::string line;
+        if (!ReadLine(w, line)) {
+          // A play that crashed its worker is that play's result; the others go on.
+          results[w.job].plan = jobs[w.job].plan;
+          results[w.job].error = "the game crashed while playing this sequence";
+          w.job = -1;
+          ++done;
+          Replace(i);
+          give(workers_[i]);
+          continue;
+        }
+        if (line.empty()) continue;  // more of the line is coming
+        results[w.job] = PlayFromJson(nlohmann::json::parse(line));
+        w.job = -1;
+        ++done;
+        give(w);
+      }
+    }
+    return results;
+  }
+
+ private:
+  struct Worker {
+    pid_t pid = -1;
+    int toWorker = -1, fromWorker = -1;
+    long job = -1;
+    bool dead = false;
+    std::string buffer;
+  };
+
+  static bool WriteAll(int fd, const std::string& s) {
+    size_t at = 0;
+    while (at < s.size()) {
+      ssize_t n = write(fd, s.data() + at, s.size() - at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      at += size_t(n);
+    }
+    return true;
+  }
+
+  // Reads what is there; `line` stays empty until a whole line has come. False at the end.
+  static bool ReadLine(Worker& w, std::string& line) {
+    char chunk[65536];
+    ssize_t n = read(w.fromWorker, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) return true;
+    if (n <= 0) return false;
+    w.buffer.append(chunk, size_t(n));
+    if (size_t end = w.buffer.find('\n'); end != std::string::npos) {
+      line = w.buffer.substr(0, end);
+      w.buffer.erase(0, end + 1);
+    }
+    return true;
+  }
+
+  void Spawn() { workers_.push_back(Start()); }
+
+  void Replace(size_t i) {
+    close(workers_[i].toWorker);
+    close(workers_[i].fromWorker);
+    waitpid(workers_[i].pid, nullptr, 0);
+    workers_[i] = Start();
+  }
+
+  Worker Start() {
+    int down[2], up[2];
+    if (pipe(down) != 0 || pipe(up) != 0) throw std::runtime_error("the level checker cannot open a pipe");
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("the level checker cannot start a worker");
+    if (pid == 0) {
+      close(down[1]);
+      close(up[0]);
+      for (const Worker& w : workers_) {
+        close(w.toWorker);
+        close(w.fromWorker);
+      }
+      Serve(down[0], up[1]);
+      _exit(0);
+    }
+    close(down[0]);
+    close(up[1]);
+    Worker w;
+    w.pid = pid;
+    w.toWorker = down[1];
+    w.fromWorker = up[0];
+    return w;
+  }
+
+  void Serve(int in, int out) {
+    std::string buffer;
+    char chunk[4096];
+    for (;;) {
+      size_t end;
+      while ((end = buffer.find('\n')) == std::string::npos) {
+        ssize_t n = read(in, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        buffer.append(chunk, size_t(n));
+      }
+      nlohmann::json job = nlohmann::json::parse(buffer.substr(0, end));
+      buffer.erase(0, end + 1);
+      Play p = Simulate(source_, job.at("level").get<int>(), job.at("plan").get<std::vector<int>>(), settle_);
+      if (!WriteAll(out, PlayToJson(p).dump() + "\n")) return;
+    }
+  }
+
+  Source source_;
+  Settle settle_;
+  std::vector<Worker> workers_;
+};
+
+namespace {
+
+// The search of one level, breadth first: the plays of one layer are sequences one move
+// longer than the layer before. A move that leaves the level as it was is dropped; plays that
+// reach a state already reached by another sequence of the same length share its future.
+class Search {
+ public:
+  Search(int level, const CheckSettings& settings) : settings_(settings) { report_.level = level; }
+
+  bool done() const { return done_; }
+  const LevelReport& report() const { return report_; }
+
+  std::vector<std::vector<int>> Pending() {
+    pending_.clear();
+    std::vector<std::vector<int>> plans;
+    if (nodes_.empty()) {
+      plans.push_back({});
+      pending_.push_back(-1);
+      return plans;
+    }
+    for (int n : layer_)
+      for (int piece : Moves(nodes_[n])) {
+        plans.push_back(nodes_[n].plan);
+        plans.back().push_back(piece);
+        pending_.push_back(n);
+      }
+    return plans;
+  }
+
+  void Absorb(const std::vector<Play>& plays) {
+    std::vector<int> next;
+    std::unordered_map<uint64_t, int> reached;
+    std::set<int> grew;
+    for (size_t i = 0; i < plays.size(); ++i) {
+      const Play& p = plays[i];
+      int parent = pending_[i];
+      report_.simulations++;
+      report_.simulatedSeconds += p.seconds;
+      if (!p.error.empty()) {
+        if (report_.error.empty())
+          report_.error = p.plan.empty() ? p.error : "playing " + Words(p) + ": " + p.error;
+        continue;
+      }
+      if (parent < 0) report_.pieces = p.pieces;
+      if (parent >= 0 && p.outcome == Outcome::Undecided && p.fingerprint == nodes_[parent].fingerprint) continue;
+      if (parent >= 0) grew.insert(parent);
+      int child;
+      if (p.outcome == Outcome::Undecided && parent >= 0) {
+        if (auto it = reached.find(p.fingerprint); it != reached.end()) {
+          nodes_[parent].children.push_back(it->second);
+          continue;
+        }
+      }
+      child = int(nodes_.size());
+      nodes_.push_back(Node{p.plan, p.outcome, p.cause, p.fingerprint, p.usable, {}, p.moves, p.seconds});
+      if (parent >= 0) nodes_[parent].children.push_back(child);
+      if (p.outcome == Outcome::Won && report_.shortestWin.empty()) {
+        report_.shortestWin = p.plan;
+        report_.shortestWinMoves = p.moves;
+        report_.shortestWinSeconds = p.seconds;
+      }
+      if (p.outcome == Outcome::Undecided && !Moves(nodes_[child]).empty()) {
+        reached[p.fingerprint] = child;
+        next.push_back(child);
+      }
+    }
+    // A state whose every move changed nothing stands still.
+    for (int n : layer_)
+      if (!grew.count(n)) nodes_[n].children.clear();
+    layer_ = std::move(next);
+    if (!report_.error.empty() || layer_.empty()) Finish();
+  }
+
+ private:
+  struct Node {
+    std::vector<int> plan;
+    Outcome outcome;
+    std::string cause;
+    uint64_t fingerprint;
+    std::vector<int> usable;
+    std::vector<int> children;
+    std::vector<std::string> moves;
+    float seconds;
+  };
+  struct Count {
+    long long wins = 0, losses = 0, still = 0;
+    std::map<std::string, long long> causes;
+  };
+
+  static std::string Words(const Play& p) {
+    std::string s;
+    for (int piece : p.plan) {
+      if (!s.empty()) s += ", ";
+      s += piece < int(p.pieces.size()) ? p.pieces[piece] : "piece " + std::to_string(piece);
+    }
+    return s;
+  }
+
+  std::vector<int> Moves(const Node& n) const {
+    if (n.outcome != Outcome::Undecided || int(n.plan.size()) >= settings_.maxMoves) return {};
+    std::vector<int> moves;
+    for (int piece : n.usable)
+      if (std::count(n.plan.begin(), n.plan.end(), piece) < settings_.maxToggles) moves.push_back(piece);
+    return moves;
+  }
+
+  void Finish() {
+    done_ = true;
+    if (nodes_.empty() || !report_.error.empty()) return;
+    // Children are always made after their parents, so one backward sweep counts the paths.
+    std::vector<Count> counts(nodes_.size());
+    for (int n = int(nodes_.size()) - 1; n >= 0; --n) {
+      const Node& node = nodes_[n];
+      Count& c = counts[n];
+      if (node.outcome == Outcome::Won) {
+        c.wins = 1;
+      } else if (node.outcome == Outcome::Lost) {
+        c.losses = 1;
+        c.causes[node.cause] = 1;
+      } else if (node.children.empty()) {
+        c.still = 1;
+      }
+      for (int child : node.children) {
+        c.wins += counts[child].wins;
+        c.losses += counts[child].losses;
+        c.still += counts[child].still;
+        for (auto& [cause, k] : counts[child].causes) c.causes[cause] += k;
+      }
+    }
+    report_.wins = counts[0].wins;
+    report_.losses = counts[0].losses;
+    report_.still = counts[0].still;
+    report_.lossCauses = counts[0].causes;
+  }
+
+  CheckSettings settings_;
+  LevelReport report_;
+  std::vector<Node> nodes_;
+  std::vector<int> layer_;
+  std::vector<int> pending_;
+  bool done_ = false;
+};
+
+bool ParseNumber(const std::string& s, int& out, int lo) {
+  int v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < lo) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+LevelChecker::LevelChecker(Source source, CheckSettings settings)
+    : source_(std::move(source)), settings_(settings) {}
+
+LevelChecker::~LevelChecker() = default;
+
+int LevelChecker::CountLevels(std::string& error) const {
+  PlayStage stage(1);
+  try {
+    eng::Runtime rt;
+    LoadScene(rt, source_);
+    if (!Levelshandler::Obj) {
+      error = "the scene " + (source_.json.empty() ? "\"" + source_.scene + "\"" : std::string("given")) +
+              " has no level handler";
+      return 0;
+    }
+    return Levelshandler::Obj->NumberOfLevels();
+  } catch (const std::exception& e) {
+    error = e.what();
+    return 0;
+  }
+}
+
+std::vector<LevelReport> LevelChecker::Check(const std::vector<int>& levels) {
+  Pool pool(source_, settings_.settle, std::max(settings_.jobs, 0));
+  std::vector<Search> searches;
+  std::vector<Clock::time_point> started;
+  for (int level : levels) {
+    searches.emplace_back(level, settings_);
+    started.push_back(Clock::now());
+  }
+  std::vector<double> wall(levels.size(), 0);
+  // The layers of every level go to the workers together, so small levels fill the gaps.
+  for (;;) {
+    std::vector<Pool::Job> jobs;
+    std::vector<std::pair<size_t, size_t>> spans;  // per search: first job, count
+    for (size_t s = 0; s < searches.size(); ++s) {
+      size_t first = jobs.size();
+      if (!searches[s].done())
+        for (auto& plan : searches[s].Pending()) jobs.push_back({levels[s], std::move(plan)});
+      spans.push_back({first, jobs.size() - first});
+    }
+    if (jobs.empty()) break;
+    std::vector<Play> plays = pool.Run(jobs);
+    for (size_t s = 0; s < searches.size(); ++s) {
+      if (searches[s].done()) continue;
+      auto [first, count] = spans[s];
+      searches[s].Absorb(std::vector<Play>(plays.begin() + long(first), plays.begin() + long(first + count)));
+      if (searches[s].done()) wall[s] = std::chrono::duration<double>(Clock::now() - started[s]).count();
+    }
+  }
+  std::vector<LevelReport> reports;
+  for (size_t s = 0; s < searches.size(); ++s) {
+    reports.push_back(searches[s].report());
+    reports.back().wallSeconds = wall[s];
+  }
+  return reports;
+}
+
+std::string Describe(const LevelReport& r) {
+  std::ostringstream os;
+  os << "level " << r.level << ": ";
+  if (!r.error.empty()) {
+    os << "UNSOLVABLE, not checked: " << r.error;
+    return os.str();
+  }
+  os << (r.solvable() ? "solvable" : "UNSOLVABLE") << ", " << r.wins << " winning and " << r.losses
+     << " losing sequences";
+  if (!r.lossCauses.empty()) {
+    os << " (";
+    bool first = true;
+    for (auto& [cause, n] : r.lossCauses) {
+      os << (first ? "" : ", ") << cause << " " << n;
+      first = false;
+    }
+    os << ")";
+  }
+  if (r.still > 0) os << ", " << r.still << " standing still";
+  if (r.solvable()) {
+    os << "; shortest win in " << r.shortestWinMoves.size() << (r.shortestWinMoves.size() == 1 ? " move" : " moves");
+    for (size_t i = 0; i < r.shortestWinMoves.size(); ++i) os << (i ? ", " : ": ") << r.shortestWinMoves[i];
+  }
+  if (r.pieces.empty()) os << "; the level has no pieces to move";
+  return os.str();
+}
+
+nlohmann::json ToJson(const std::vector<LevelReport>& reports) {
+  nlohmann::json levels = nlohmann::json::array();
+  for (const LevelReport& r : reports) {
+    nlohmann::json j = {{"level", r.level},
+                        {"solvable", r.solvable()},
+                        {"pieces", r.pieces},
+                        {"winning", r.wins},
+                        {"losing", r.losses},
+                        {"still", r.still},
+                        {"losses", r.lossCauses},
+                        {"shortestWin", r.shortestWinMoves},
+                        {"shortestWinSeconds", r.shortestWinSeconds},
+                        {"simulations", r.simulations},
+                        {"simulatedSeconds", r.simulatedSeconds},
+                        {"wallSeconds", r.wallSeconds}};
+    if (!r.error.empty()) j["error"] = r.error;
+    levels.push_back(std::move(j));
+  }
+  return {{"levels", levels}};
+}
+
+namespace {
+
+const char* kCheckUsage =
+    "usage: check-levels [LEVEL...] [--json FILE] [--jobs N] [--sheet FILE]\n"
+    "  LEVEL        a level number to check (default: every level of the scene)\n"
+    "  --json FILE  also write the results to FILE as JSON\n"
+    "  --jobs N     play N sequences side by side (default: one per processor)\n"
+    "  --sheet FILE draw the first frame of each level into one picture (PNG) instead\n";
+
+}  // namespace
+
+int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const Source& source) {
+  CheckSettings settings;
+  settings.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<int> levels;
+  std::string json, sheet;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    int n = 0;
+    if (a == "--help" || a == "-h") {
+      out << kCheckUsage;
+      return 0;
+    } else if (a == "--json") {
+      if (!value(json)) return err << "check-levels: --json needs a file name\n" << kCheckUsage, 2;
+    } else if (a == "--sheet") {
+      if (!value(sheet)) return err << "check-levels: --sheet needs a file name\n" << kCheckUsage, 2;
+    } else if (a == "--jobs") {
+      if (!value(v) || !ParseNumber(v, settings.jobs, 0))
+        return err << "check-levels: --jobs needs a count (0 plays in this process)\n" << kCheckUsage, 2;
+    } else if (ParseNumber(a, n, 1)) {
+      levels.push_back(n);
+    } else {
+      return err << "check-levels: " << (a.rfind("-", 0) == 0 ? "unknown option " : "not a level number: ") << a
+                 << "\n" << kCheckUsage, 2;
+    }
+  }
+
+  LevelChecker checker(source, settings);
+  std::string error;
+  int count = checker.CountLevels(error);
+  if (!error.empty()) return err << "check-levels: " << error << "\n", 2;
+  if (levels.empty())
+    for (int l = 1; l <= count; ++l) levels.push_back(l);
+  for (int l : levels)
+    if (l > count)
+      return err << "check-levels: there is no level " << l << "; the scene has " << count << " levels\n", 2;
+
+  if (!sheet.empty()) {
+    if (!RenderLevelSheet(source, levels, sheet, settings.settle, error))
+      return err << "check-levels: " << error << "\n", 1;
+    out << "wrote the first frames of " << levels.size() << " levels to " << sheet << "\n";
+    return 0;
+  }
+
+  std::vector<LevelReport> reports = checker.Check(levels);
+  bool all = true;
+  for (const LevelReport& r : reports) {
+    out << Describe(r) << "\n";
+    all = all && r.solvable();
+  }
+  if (!json.empty()) {
+    std::ofstream file(json, std::ios::binary);
+    file << ToJson(reports).dump(2) << "\n";
+    if (!file) return err << "check-levels: cannot write " << json << "\n", 1;
+  }
+  return all ? 0 : 1;
+}
+
+}  // namespace levelcheck

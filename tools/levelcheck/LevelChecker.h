@@ -1,0 +1,90 @@
+#pragma once
+
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "tools/levelcheck/LevelPlayer.h"
+
+// The level checker: tries the orders in which a player can move a level's pieces, each played
+// from a fresh load of the level scene through real pointer input, and tells which of them win,
+// which lose and how.
+namespace levelcheck {
+
+// Where the levels come from: a scene of the game's content by name, or a scene written inline
+// (test fixtures) in the format of Runtime::LoadSceneJson.
+struct Source {
+  std::string scene = "Game";
+  std::string json;
+};
+
+struct CheckSettings {
+  Settle settle;
+  int jobs = 0;        // worker processes playing side by side; 0: all in this process
+  int maxToggles = 2;  // times one spring-back or dragged pin is moved in one sequence
+  int maxMoves = 12;   // a sequence that has not ended after this many moves stands still
+};
+
+// One sequence of moves played from the load.
+struct Play {
+  std::vector<int> plan;
+  Outcome outcome = Outcome::Undecided;
+  std::string cause;  // of a loss
+  std::string error;  // the level could not be loaded or a move could not be made
+  float seconds = 0;  // game time from the load to the end
+  uint64_t fingerprint = 0;
+  std::vector<int> usable;
+  std::vector<std::string> moves;
+  std::vector<std::string> pieces;  // the level's pieces, as plan indices name them
+};
+
+void LoadScene(eng::Runtime& rt, const Source& source);
+
+Play Simulate(const Source& source, int level, const std::vector<int>& plan, const Settle& settle);
+
+struct LevelReport {
+  int level = 0;
+  std::string error;  // set when the level could not be checked
+  std::vector<std::string> pieces;
+  long long wins = 0, losses = 0, still = 0;
+  std::map<std::string, long long> lossCauses;
+  std::vector<int> shortestWin;  // piece indices, for autoplay
+  std::vector<std::string> shortestWinMoves;
+  float shortestWinSeconds = 0;
+  int simulations = 0;
+  double simulatedSeconds = 0;
+  double wallSeconds = 0;
+
+  bool solvable() const { return error.empty() && wins > 0; }
+};
+
+// "level 3: solvable, ..." or "level 3: UNSOLVABLE, ...".
+std::string Describe(const LevelReport& report);
+nlohmann::json ToJson(const std::vector<LevelReport>& reports);
+
+class LevelChecker {
+ public:
+  explicit LevelChecker(Source source = {}, CheckSettings settings = {});
+  ~LevelChecker();
+
+  // The number of levels of the scene; 0, with `error` set, when it does not load.
+  int CountLevels(std::string& error) const;
+  // Searches every level asked, side by side when there are workers.
+  std::vector<LevelReport> Check(const std::vector<int>& levels);
+
+ private:
+  class Pool;
+  Source source_;
+  CheckSettings settings_;
+};
+
+// `check-levels [LEVEL...] [--json FILE] [--jobs N] [--sheet FILE]`: one line per level on
+// `out`; 0 when every level has a winning sequence, 1 when one has none, 2 on bad arguments.
+int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const Source& source = {});
+
+}  // namespace levelcheck
