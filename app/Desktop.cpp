@@ -65,7 +65,7 @@ float FrameSeconds(Uint64& last) {
 
 }  // namespace
 
-int RunGame(const Options& options) {
+int RunGame(const Options& options, FrameHook* hook) {
   std::filesystem::path dataDir =
       options.dataDir.empty() ? eng::DefaultDataDir() : std::filesystem::path(options.dataDir);
   auto progress = OpenProgress(dataDir);
@@ -92,7 +92,9 @@ int RunGame(const Options& options) {
   {
     eng::Runtime runtime;
     try {
-      if (!options.scene.empty())
+      if (hook)
+        hook->Begin(runtime);
+      else if (!options.scene.empty())
         runtime.LoadScene(options.scene);
       else if (!runtime.scenes().buildList().empty())
         runtime.LoadScene(runtime.scenes().buildList().front());
@@ -124,8 +126,10 @@ int RunGame(const Options& options) {
       eng::PollServices();
       eng::services().toast->Update(dt);
       haptic.Update(dt);
+      if (hook) hook->BeforeFrame(runtime);
       runtime.Step(1, dt);
-      bool last = options.frames > 0 && frame >= options.frames;
+      bool over = hook && !hook->AfterFrame(runtime);
+      bool last = over || (options.frames > 0 && frame >= options.frames);
       if (renderer) {
         renderer->Draw(world, display->View());
         if (last && !options.screenshot.empty() && !eng::sdl::SaveScreenshot(display->renderer(), options.screenshot))
