@@ -4,8 +4,10 @@
 #include <iostream>
 
 #include "BuildInfo.h"
+#include "app/Autoplay.h"
 #include "app/Desktop.h"
 #include "app/Options.h"
+#include "tools/levelcheck/LevelChecker.h"
 
 int main(int argc, char** argv) {
   ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -22,5 +24,7 @@ int main(int argc, char** argv) {
     std::cout << "Pin Escape " << eng::build::kVersion << "\n";
     return 0;
   }
+  if (options.command == "check-levels") return levelcheck::RunCheckLevels(options.commandArgs, std::cout, std::cerr);
+  if (options.autoplay) return RunAutoplay(options, std::cout, std::cerr);
   return RunGame(options);
 }

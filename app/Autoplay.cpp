@@ -1,0 +1,208 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSpace.h"
+#include "game/core/StoreManager.h"
+#include "game/level/Levelshandler.h"
+
+namespace {
+
+// The complete page opens 1.5 s after the stars; a page that has not come by then is not coming.
+constexpr float kPageWait = 8.f;
+// Pages slide in and their buttons grow; a button is pressed once it has stood still this long.
+constexpr float kButtonSettle = 1.f;
+// The next level loads through the loading page (or after the boss-fight interlude).
+constexpr float kLoadWait = 15.f;
+
+template <class F>
+void Walk(eng::Object& o, const F& visit) {
+  visit(o);
+  for (auto& child : o.children()) Walk(*child, visit);
+}
+
+// The interactable button of an open page that goes on to the next level, if one shows.
+eng::Button* NextLevelButton(eng::World& world) {
+  eng::Button* found = nullptr;
+  for (auto& root : world.roots())
+    Walk(*root, [&](eng::Object& o) {
+      if (found || !o.activeInHierarchy()) return;
+      for (auto* b : o.GetComponents<eng::Button>()) {
+        if (!b->IsInteractable()) continue;
+        for (const auto& binding : b->onClick.bindings)
+          if (std::ranges::count(Autoplay::NextLevelMethods(), binding.method)) found = b;
+      }
+    });
+  return found;
+}
+
+eng::Vec2 ScreenPoint(const eng::Button& b) {
+  eng::ScreenRect r;
+  if (auto* rect = b.object().GetComponent<eng::UIRect>())
+    r = rect->CanvasRect();
+  else if (auto* g = b.object().GetComponent<eng::Graphic>())
+    r = g->CanvasRect();
+  return eng::CanvasToScreen({r.x + r.w / 2, r.y + r.h / 2});
+}
+
+}  // namespace
+
+const std::vector<std::string>& Autoplay::NextLevelMethods() {
+  static const std::vector<std::string> names = {"Nextbuttonfunc", "Bossfightbuttonfunc"};
+  return names;
+}
+
+Autoplay::Autoplay(std::vector<Level> levels, std::ostream& out, levelcheck::Source source,
+                   levelcheck::Settle settle)
+    : levels_(std::move(levels)), out_(out), source_(std::move(source)), settle_(settle) {}
+
+Autoplay::~Autoplay() = default;
+
+void Autoplay::Begin(eng::Runtime& rt) {
+  if (levels_.empty()) return;
+  Start(rt, 0, true);
+}
+
+void Autoplay::Start(eng::Runtime& rt, size_t index, bool load) {
+  at_ = index;
+  const Level& level = levels_[index];
+  if (load) {
+    StoreManager::SetTotallevelsunlocked(level.number);
+    levelcheck::LoadScene(rt, source_);
+  }
+  scene_ = Levelshandler::Obj.get();
+  player_ = std::make_unique<levelcheck::LevelPlayer>(rt, level.plan, settle_);
+  phase_ = Phase::Playing;
+  if (level.plan.empty() && !level.why.empty()) {
+    out_ << "level " << level.number << ": lost (" << level.why << ")" << std::endl;
+    ++lost_;
+    player_.reset();
+    GoOn(rt);
+  }
+}
+
+void Autoplay::BeforeFrame(eng::Runtime& rt) {
+  if (phase_ == Phase::Playing && player_) player_->BeforeFrame();
+  if (phase_ == Phase::AwaitingLoad && tapFrames_ > 0) {
+    // The press, then the release a frame later, where the button is.
+    eng::Input* input = rt.world().Get<eng::Input>();
+    eng::Button* button = NextLevelButton(rt.world());
+    if (input && button) {
+      eng::Vec2 at = ScreenPoint(*button);
+      if (tapFrames_ == 2)
+        input->FeedPointerDown(at, true);
+      else
+        input->FeedPointerUp(at);
+    } else if (input && tapFrames_ == 1) {
+      input->FeedPointerUp(input->pointer());
+    }
+    --tapFrames_;
+  }
+}
+
+bool Autoplay::AfterFrame(eng::Runtime& rt) {
+  float dt = rt.time().unscaledDeltaTime;
+  switch (phase_) {
+    case Phase::Done: return false;
+    case Phase::Playing:
+      if (!player_) return phase_ != Phase::Done;
+      player_->AfterFrame();
+      if (player_->finished()) LevelOver(rt, player_->outcome() == levelcheck::Outcome::Won);
+      break;
+    case Phase::AwaitingPage:
+      waited_ += dt;
+      seen_ = NextLevelButton(rt.world()) ? seen_ + dt : 0;
+      if (seen_ >= kButtonSettle) {
+        phase_ = Phase::AwaitingLoad;
+        tapFrames_ = 2;
+        waited_ = 0;
+      } else if (waited_ >= kPageWait) {
+        // No complete page in this scene: go on as its next-level button would.
+        StoreManager::SetTotallevelsunlocked(levels_[at_].number + 1);
+        GoOn(rt);
+      }
+      break;
+    case Phase::AwaitingLoad: {
+      waited_ += dt;
+      bool reloaded = Levelshandler::Obj && Levelshandler::Obj.get() != scene_;
+      bool stored = StoreManager::Totallevelsunlocked() == levels_[at_].number + 1;
+      if (at_ + 1 >= levels_.size() && stored) {
+        phase_ = Phase::Done;
+      } else if (reloaded && at_ + 1 < levels_.size() && Levelshandler::Levelnumber == levels_[at_ + 1].number) {
+        Start(rt, at_ + 1, false);
+      } else if (reloaded || waited_ >= kLoadWait) {
+        if (!stored) out_ << "autoplay: the next-level button of level " << levels_[at_].number
+                          << " did not lead to level " << levels_[at_].number + 1 << std::endl;
+        GoOn(rt);
+      }
+      break;
+    }
+  }
+  return phase_ != Phase::Done;
+}
+
+void Autoplay::LevelOver(eng::Runtime& rt, bool won) {
+  const Level& level = levels_[at_];
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", player_->seconds());
+  if (won) {
+    out_ << "level " << level.number << ": won in " << seconds << " s" << std::endl;
+    ++won_;
+    phase_ = Phase::AwaitingPage;
+    waited_ = seen_ = 0;
+    return;
+  }
+  ++lost_;
+  std::string cause = player_->outcome() == levelcheck::Outcome::Lost ? player_->cause()
+                      : !player_->error().empty()                     ? player_->error()
+                                                                      : "stood still";
+  out_ << "level " << level.number << ": lost (" << cause << ")" << std::endl;
+  GoOn(rt);
+}
+
+// The next level of the range, loaded here (the stored level is set to it on the way).
+void Autoplay::GoOn(eng::Runtime& rt) {
+  player_.reset();
+  if (at_ + 1 >= levels_.size()) {
+    phase_ = Phase::Done;
+    return;
+  }
+  Start(rt, at_ + 1, true);
+}
+
+int RunAutoplay(const Options& options, std::ostream& out, std::ostream& err) {
+  levelcheck::CheckSettings settings;
+  settings.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+  levelcheck::LevelChecker checker({}, settings);
+  std::string error;
+  int count = checker.CountLevels(error);
+  if (!error.empty()) {
+    err << "pin-escape: autoplay: " << error << "\n";
+    return 1;
+  }
+  int first = options.firstLevel > 0 ? options.firstLevel : 1;
+  int last = options.lastLevel > 0 ? options.lastLevel : count;
+  if (last > count) {
+    err << "pin-escape: autoplay: there is no level " << last << "; the game has " << count << " levels\n";
+    return 2;
+  }
+  std::vector<int> numbers;
+  for (int n = first; n <= last; ++n) numbers.push_back(n);
+  std::vector<Autoplay::Level> levels;
+  for (const levelcheck::LevelReport& r : checker.Check(numbers)) {
+    Autoplay::Level level{r.level, r.shortestWin, {}};
+    if (!r.solvable()) level.why = r.error.empty() ? "no winning sequence" : r.error;
+    levels.push_back(std::move(level));
+  }
+  Autoplay autoplay(std::move(levels), out);
+  int status = RunGame(options, &autoplay);
+  return status != 0 ? status : autoplay.Status();
+}

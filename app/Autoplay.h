@@ -1,0 +1,65 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Desktop.h"
+#include "app/Options.h"
+#include "tools/levelcheck/LevelChecker.h"
+
+namespace eng {
+class Object;
+}
+
+// Plays levels one after another by the level checker's shortest solutions, through the same
+// pointer events a player's finger makes, and leaves each won level through the complete
+// page's next-level button as a player would. One line per level: "level N: won in T s" or
+// "level N: lost (cause)".
+class Autoplay : public FrameHook {
+ public:
+  struct Level {
+    int number = 0;
+    std::vector<int> plan;  // the checker's shortest win; empty with `why` when there is none
+    std::string why;
+  };
+
+  Autoplay(std::vector<Level> levels, std::ostream& out, levelcheck::Source source = {},
+           levelcheck::Settle settle = {});
+  ~Autoplay() override;
+
+  void Begin(eng::Runtime& rt) override;
+  void BeforeFrame(eng::Runtime& rt) override;
+  bool AfterFrame(eng::Runtime& rt) override;
+  int Status() const override { return lost_ == 0 ? 0 : 1; }
+
+  int won() const { return won_; }
+  int lost() const { return lost_; }
+
+  // Names of the methods a complete page's buttons call to go on to the next level.
+  static const std::vector<std::string>& NextLevelMethods();
+
+ private:
+  enum class Phase { Playing, AwaitingPage, AwaitingLoad, Done };
+
+  void Start(eng::Runtime& rt, size_t index, bool load);
+  void LevelOver(eng::Runtime& rt, bool won);
+  void GoOn(eng::Runtime& rt);
+
+  std::vector<Level> levels_;
+  std::ostream& out_;
+  levelcheck::Source source_;
+  levelcheck::Settle settle_;
+  size_t at_ = 0;
+  Phase phase_ = Phase::Done;
+  std::unique_ptr<levelcheck::LevelPlayer> player_;
+  float waited_ = 0, seen_ = 0;
+  int tapFrames_ = 0;
+  const void* scene_ = nullptr;  // the level handler of the scene being played
+  int won_ = 0, lost_ = 0;
+};
+
+// Finds the shortest solutions of the levels of `--levels A-B` (all by default) with the level
+// checker, then runs the game, in the window or headless, playing them.
+int RunAutoplay(const Options& options, std::ostream& out, std::ostream& err);
