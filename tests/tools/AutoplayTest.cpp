@@ -1,0 +1,180 @@
+#include "app/Autoplay.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/FieldTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/runtime/Runtime.h"
+#include "game/core/StoreManager.h"
+#include "game/level/Playercontroller.h"
+#include "tests/tools/FixtureChapter.h"
+
+// Stands in for a complete page: shows its next-level button once the hero has won; the button
+// stores the next level and loads the scene again, as the real page does through the loading page.
+class NextLevelPageStandIn : public eng::Component {
+ public:
+  static inline eng::Runtime* runtime = nullptr;
+  static inline std::string scene;
+  static inline int presses = 0;
+  eng::Handle<eng::Object> Button;
+
+  void Nextbuttonfunc() {
+    ++presses;
+    StoreManager::SetTotallevelsunlocked(StoreManager::Totallevelsunlocked() + 1);
+    world().AtEndOfFrame([] { runtime->LoadSceneJson(scene); });
+  }
+
+ protected:
+  void Frame() override {
+    if (Button && !Button->activeSelf() && Playercontroller::Obj && Playercontroller::Obj->Stopnow)
+      Button->SetActive(true);
+  }
+};
+
+PE_COMPONENT(NextLevelPageStandIn, eng::Component) {
+  t.Field("Button", &NextLevelPageStandIn::Button);
+  t.Method("Nextbuttonfunc", &NextLevelPageStandIn::Nextbuttonfunc);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+levelcheck::Source Fixture() { return {"", test::FixtureChapter()}; }
+
+// The fixture chapter with a complete page whose next-level button shows after a win.
+levelcheck::Source FixtureWithPage() {
+  std::string json = test::FixtureChapter();
+  json.insert(json.rfind("]}"), R"(,
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Page", "components": [{"type": "NextLevelPageStandIn", "Button": {"ref": "Canvas/Page/Next"}}],
+       "children": [{"name": "Next", "active": false, "position": [0, -400],
+         "components": [{"type": "UIRect", "size": [400, 160]}, {"type": "Image"},
+                        {"type": "Button", "onClick": [{"target": {"ref": "Canvas/Page"}, "method": "Nextbuttonfunc"}]}]}]}]})");
+  return {"", json};
+}
+
+class AutoplayRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::SetCurrentPrefs(store_.get());
+    StoreManager::Characterselected = 1;
+  }
+  void TearDown() override { eng::SetCurrentPrefs(nullptr); }
+
+  // Plays as the desktop loop does, headless, until autoplay is over.
+  std::string Play(std::vector<Autoplay::Level> levels, const levelcheck::Source& source) {
+    std::ostringstream out;
+    eng::Runtime rt;
+    NextLevelPageStandIn::runtime = &rt;
+    NextLevelPageStandIn::scene = source.json;
+    NextLevelPageStandIn::presses = 0;
+    Autoplay autoplay(std::move(levels), out, source);
+    autoplay.Begin(rt);
+    for (int frame = 0; frame < 60 * 120; ++frame) {
+      autoplay.BeforeFrame(rt);
+      rt.Step();
+      if (!autoplay.AfterFrame(rt)) break;
+    }
+    status_ = autoplay.Status();
+    return out.str();
+  }
+
+  std::vector<Autoplay::Level> Solved(const std::vector<int>& numbers) {
+    std::vector<Autoplay::Level> levels;
+    for (auto& r : levelcheck::LevelChecker(Fixture()).Check(numbers))
+      levels.push_back({r.level, r.shortestWin, r.solvable() ? "" : "no winning sequence"});
+    return levels;
+  }
+
+  std::unique_ptr<eng::Prefs> store_ = eng::Prefs::OpenInMemory();
+  eng::StandInServices services_;
+  eng::ScopedLogCapture log_;
+  int status_ = -1;
+};
+
+bool Matches(const std::string& out, const std::vector<std::string>& starts) {
+  std::istringstream in(out);
+  std::string line;
+  for (const std::string& s : starts)
+    if (!std::getline(in, line) || line.rfind(s, 0) != 0) return false;
+  return !std::getline(in, line);
+}
+
+TEST_F(AutoplayRun, WinsLevelsInARowAndGoesOnAsTheNextLevelButtonWould) {
+  std::string out = Play(Solved({1, 2, 4}), Fixture());
+  EXPECT_TRUE(Matches(out, {"level 1: won in ", "level 2: won in ", "level 4: won in "})) << out;
+  EXPECT_EQ(status_, 0);
+  EXPECT_EQ(StoreManager::Totallevelsunlocked(), 5);
+}
+
+TEST_F(AutoplayRun, PressesTheCompletePagesNextLevelButtonThroughThePointer) {
+  std::string out = Play(Solved({1, 2}), FixtureWithPage());
+  EXPECT_TRUE(Matches(out, {"level 1: won in ", "level 2: won in "})) << out;
+  EXPECT_EQ(NextLevelPageStandIn::presses, 2);
+  EXPECT_EQ(StoreManager::Totallevelsunlocked(), 3);
+}
+
+TEST_F(AutoplayRun, SaysHowALevelWasLostAndFailsTheRun) {
+  // Level 3 has no win; its trap pin is the way it is lost.
+  std::string out = Play({{3, {0}, ""}, {3, {}, "no winning sequence"}}, Fixture());
+  EXPECT_EQ(out, "level 3: lost (lava)\nlevel 3: lost (no winning sequence)\n");
+  EXPECT_EQ(status_, 1);
+}
+
+// The game itself, headless from a fresh data folder, over the levels it ships.
+TEST(AutoplayGame, PlaysEveryShippedLevelAndWinsThoseWithAWinningSequence) {
+  levelcheck::CheckSettings settings;
+  settings.jobs = 2;
+  levelcheck::LevelChecker checker({}, settings);
+  std::string error;
+  int count = checker.CountLevels(error);
+  ASSERT_EQ(error, "");
+  std::vector<int> numbers;
+  for (int n = 1; n <= count; ++n) numbers.push_back(n);
+  std::vector<levelcheck::LevelReport> reports = checker.Check(numbers);
+
+  std::string pattern = (fs::temp_directory_path() / "pe-autoplay-XXXXXX").string();
+  fs::path dir = mkdtemp(pattern.data());
+  fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "pin-escape";
+  std::string command = "env SDL_AUDIODRIVER=dummy '" + game.string() + "' --autoplay --headless --levels 1-" +
+                        std::to_string(count) + " --data-dir '" + (dir / "data").string() + "' > '" +
+                        (dir / "out.txt").string() + "' 2>&1";
+  int status = std::system(command.c_str());
+  std::ifstream in(dir / "out.txt");
+  std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  std::vector<std::string> expected;
+  bool all = true;
+  for (const auto& r : reports) {
+    expected.push_back("level " + std::to_string(r.level) + (r.solvable() ? ": won in " : ": lost ("));
+    all = all && r.solvable();
+  }
+  std::istringstream lines(out);
+  std::vector<std::string> played;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("level ", 0) == 0) played.push_back(line);
+  ASSERT_EQ(played.size(), expected.size()) << out;
+  for (size_t i = 0; i < played.size(); ++i) EXPECT_EQ(played[i].rfind(expected[i], 0), 0u) << played[i];
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), all ? 0 : 1) << out;
+  if (all) {
+    auto saved = eng::Prefs::Open(dir / "data");
+    EXPECT_EQ(saved->GetInt(StoreManager::LEVELS_UNLOCK, 0), count + 1);
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include "tools/levelcheck/LevelChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "tests/tools/FixtureChapter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using levelcheck::LevelChecker;
+using levelcheck::LevelReport;
+using levelcheck::Source;
+
+Source Fixture() { return Source{"", test::FixtureChapter()}; }
+
+LevelReport CheckOne(int level, int jobs = 0) {
+  levelcheck::CheckSettings settings;
+  settings.jobs = jobs;
+  return LevelChecker(Fixture(), settings).Check({level}).front();
+}
+
+struct Expected {
+  int level;
+  long long wins, losses, still;
+  std::map<std::string, long long> causes;
+  std::vector<std::string> shortestWin;
+};
+
+void PrintTo(const Expected& e, std::ostream* os) { *os << "level " << e.level; }
+
+class FixtureLevel : public ::testing::TestWithParam<Expected> {};
+
+TEST_P(FixtureLevel, CountsItsWinsAndLossesByCauseAndFindsTheShortestWin) {
+  const Expected& e = GetParam();
+  LevelReport r = CheckOne(e.level);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.wins, e.wins);
+  EXPECT_EQ(r.losses, e.losses);
+  EXPECT_EQ(r.still, e.still);
+  EXPECT_EQ(r.lossCauses, e.causes);
+  EXPECT_EQ(r.shortestWinMoves, e.shortestWin);
+  EXPECT_EQ(r.solvable(), e.wins > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chapter, FixtureLevel,
+    ::testing::Values(
+        // The gate is locked until the key has gone: swiping it first changes nothing.
+        Expected{1, 1, 0, 0, {}, {"swipe KeyPin right", "swipe GatePin up"}},
+        Expected{2, 1, 1, 0, {{"lava", 1}}, {"swipe GatePin up"}},
+        Expected{3, 0, 2, 0, {{"lava", 2}}, {}},
+        Expected{4, 1, 1, 0, {{"acid", 1}}, {"swipe GatePin up"}}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST(LevelChecker, LineSaysSolvableOrUnsolvableWithTheCounts) {
+  EXPECT_EQ(levelcheck::Describe(CheckOne(2)),
+            "level 2: solvable, 1 winning and 1 losing sequences (lava 1); shortest win in 1 move: swipe GatePin up");
+  EXPECT_EQ(levelcheck::Describe(CheckOne(3)), "level 3: UNSOLVABLE, 0 winning and 2 losing sequences (lava 2)");
+}
+
+TEST(LevelChecker, WorkerProcessesFindWhatOneProcessFinds) {
+  LevelReport alone = CheckOne(1, 0);
+  LevelReport sideBySide = CheckOne(1, 2);
+  EXPECT_EQ(sideBySide.error, "");
+  EXPECT_EQ(sideBySide.wins, alone.wins);
+  EXPECT_EQ(sideBySide.losses, alone.losses);
+  EXPECT_EQ(sideBySide.shortestWinMoves, alone.shortestWinMoves);
+  EXPECT_EQ(sideBySide.simulations, alone.simulations);
+}
+
+TEST(LevelChecker, ALevelThatIsNotThereIsAnErrorNotAPass) {
+  LevelReport r = CheckOne(9);
+  EXPECT_FALSE(r.solvable());
+  EXPECT_NE(r.error.find("no level 9"), std::string::npos) << r.error;
+  EXPECT_EQ(levelcheck::Describe(r).rfind("level 9: UNSOLVABLE", 0), 0u);
+}
+
+struct CommandRun {
+  int status;
+  std::string out, err;
+};
+
+CommandRun CheckLevels(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int status = levelcheck::RunCheckLevels(args, out, err, Fixture());
+  return {status, out.str(), err.str()};
+}
+
+TEST(CheckLevelsCommand, ExitsZeroOnlyWhenEveryLevelAskedHasAWin) {
+  CommandRun good = CheckLevels({"1", "2", "--jobs", "0"});
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_EQ(good.out.rfind("level 1: solvable", 0), 0u) << good.out;
+  EXPECT_NE(good.out.find("\nlevel 2: solvable"), std::string::npos) << good.out;
+
+  CommandRun bad = CheckLevels({"2", "3", "--jobs", "0"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.out.find("\nlevel 3: UNSOLVABLE"), std::string::npos) << bad.out;
+}
+
+TEST(CheckLevelsCommand, WritesTheSameFindingsAsJson) {
+  fs::path file = fs::temp_directory_path() / ("pe-check-" + std::to_string(::getpid()) + ".json");
+  CommandRun run = CheckLevels({"3", "--jobs", "0", "--json", file.string()});
+  EXPECT_EQ(run.status, 1);
+  std::ifstream in(file);
+  nlohmann::json j = nlohmann::json::parse(in);
+  fs::remove(file);
+  ASSERT_EQ(j["levels"].size(), 1u);
+  EXPECT_EQ(j["levels"][0]["level"], 3);
+  EXPECT_EQ(j["levels"][0]["solvable"], false);
+  EXPECT_EQ(j["levels"][0]["losing"], 2);
+  EXPECT_EQ(j["levels"][0]["losses"]["lava"], 2);
+}
+
+TEST(CheckLevelsCommand, BadArgumentsAreNamedAndExitTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  };
+  for (const Case& c : std::vector<Case>{{{"0"}, "not a level number: 0"},
+                                         {{"--jobs", "many"}, "--jobs needs a count"},
+                                         {{"--json"}, "--json needs a file name"},
+                                         {{"--fast"}, "unknown option --fast"},
+                                         {{"7"}, "there is no level 7; the scene has 4 levels"}}) {
+    CommandRun run = CheckLevels(c.args);
+    EXPECT_EQ(run.status, 2) << c.said;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+// Every level shipped in the level scene: each has a way to win, and from level 4 on the
+// wrong moves cost the hero too. A level still without pieces is being built and is skipped.
+TEST(ShippedLevels, EachHasAWinningSequenceAndFromLevelFourALosingOne) {
+  levelcheck::CheckSettings settings;
+  settings.jobs = 2;
+  LevelChecker checker({}, settings);
+  std::string error;
+  int count = checker.CountLevels(error);
+  ASSERT_EQ(error, "");
+  ASSERT_GT(count, 0);
+  std::vector<int> levels;
+  for (int l = 1; l <= count; ++l) levels.push_back(l);
+  int checked = 0;
+  std::string unbuilt;
+  for (const LevelReport& r : checker.Check(levels)) {
+    ASSERT_EQ(r.error, "") << "level " << r.level;
+    if (r.pieces.empty()) {
+      unbuilt += " " + std::to_string(r.level);
+      continue;
+    }
+    ++checked;
+    EXPECT_TRUE(r.solvable()) << levelcheck::Describe(r);
+    if (r.level >= 4) {
+      EXPECT_GT(r.losses, 0) << levelcheck::Describe(r);
+    }
+  }
+  if (checked == 0) GTEST_SKIP() << "no level of the scene has pieces yet; without pieces:" << unbuilt;
+  if (!unbuilt.empty()) std::printf("levels without pieces yet:%s\n", unbuilt.c_str());
+}
+
+}  // namespace
