@@ -105,7 +105,8 @@ bool RenderLevelSheet(const Source& source, const std::vector<int>& levels, cons
     int x = kGap + int(i) % columns * (kThumbWidth + kGap), y = kGap + int(i) / columns * (kThumbHeight + kGap);
     SDL_Rect cell{x, y, kThumbWidth, kThumbHeight};
     if (SDL_SoftStretchLinear(frame, nullptr, sheet.get(), &cell) != 0) SDL_BlitScaled(frame, nullptr, sheet.get(), &cell);
-    DrawNumber(sheet.get(), levels[i], x + 8, y + 8);
+    // Bottom left: the top of a frame holds the level's own buttons.
+    DrawNumber(sheet.get(), levels[i], x + 8, y + kThumbHeight - 7 * kDigitScale - 8);
   }
   eng::Screen::width = savedWidth, eng::Screen::height = savedHeight;
   if (!ok) return false;

@@ -1,5 +1,6 @@
 #include "tools/levelcheck/LevelChecker.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "tests/tools/FixtureChapter.h"
+#include "tools/levelcheck/LevelSheet.h"
 
 namespace {
 
@@ -137,6 +139,25 @@ TEST(CheckLevelsCommand, BadArgumentsAreNamedAndExitTwo) {
     EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
+}
+
+TEST(LevelSheet, DrawsOneNumberedThumbnailPerLevelInAGrid) {
+  fs::path file = fs::temp_directory_path() / ("pe-sheet-" + std::to_string(::getpid()) + ".png");
+  std::string error;
+  ASSERT_TRUE(levelcheck::RenderLevelSheet(Fixture(), {1, 2, 3}, file.string(), {}, error)) << error;
+  SDL_Surface* sheet = IMG_Load(file.c_str());
+  fs::remove(file);
+  ASSERT_NE(sheet, nullptr);
+  // Three thumbnails of 270 x 480 in a row, 12 pixels apart and from the edges.
+  EXPECT_EQ(sheet->w, 12 + 3 * (270 + 12));
+  EXPECT_EQ(sheet->h, 12 + 480 + 12);
+  SDL_FreeSurface(sheet);
+}
+
+TEST(LevelSheet, AFileThatCannotBeWrittenIsAnError) {
+  std::string error;
+  EXPECT_FALSE(levelcheck::RenderLevelSheet(Fixture(), {1}, "/nonexistent-folder/sheet.png", {}, error));
+  EXPECT_NE(error.find("/nonexistent-folder/sheet.png"), std::string::npos) << error;
 }
 
 // Every level shipped in the level scene: each has a way to win, and from level 4 on the
