@@ -1,0 +1,220 @@
+// The first chapter played as a player plays it: the real level scene, each piece moved through
+// the pointer, and the hero's fate left to the physics. Every level has a winning order; from
+// the fourth on, a careless order lets the hazard reach the hero.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Gestures.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/runtime/Runtime.h"
+#include "game/core/StoreManager.h"
+#include "game/level/Levelshandler.h"
+#include "game/level/Playercontroller.h"
+#include "game/pieces/DragTheObject.h"
+#include "game/pieces/DragThePin.h"
+#include "game/pieces/MoveThePin.h"
+#include "game/pieces/PullAndBackPin.h"
+
+namespace input = eng::input;
+
+namespace {
+
+enum class Fate { Won, Lava, Gas, Blades };
+
+const char* Name(Fate f) {
+  switch (f) {
+    case Fate::Won: return "won";
+    case Fate::Lava: return "lava";
+    case Fate::Gas: return "gas";
+    case Fate::Blades: return "blades";
+  }
+  return "?";
+}
+
+struct Play {
+  int level;
+  std::vector<std::string> moves;  // pieces under the level's root, in the order moved
+  Fate fate;
+};
+
+void PrintTo(const Play& p, std::ostream* os) {
+  *os << "level " << p.level << ":";
+  for (auto& m : p.moves) *os << " " << m;
+  *os << " -> " << Name(p.fate);
+}
+
+eng::Vec3 Along(MoveThePin::MoveType type) {
+  switch (type) {
+    case MoveThePin::MoveType::up: return {0, 1, 0};
+    case MoveThePin::MoveType::down: return {0, -1, 0};
+    case MoveThePin::MoveType::left: return {-1, 0, 0};
+    case MoveThePin::MoveType::right: return {1, 0, 0};
+  }
+  return {};
+}
+
+class ChapterPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store_ = eng::Prefs::OpenInMemory();
+    eng::SetCurrentPrefs(store_.get());
+    StoreManager::Characterselected = 1;
+  }
+  void TearDown() override {
+    rt_.reset();
+    eng::SetCurrentPrefs(nullptr);
+  }
+
+  void Load(int level) {
+    store_->SetInt(StoreManager::LEVELS_UNLOCK, level);
+    rt_ = std::make_unique<eng::Runtime>();
+    rt_->LoadScene("Game");
+    root_ = "Levels/Level" + std::to_string(level) + "/";
+  }
+
+  eng::Runtime& rt() { return *rt_; }
+  Playercontroller* hero() const { return Playercontroller::Obj.get(); }
+  bool Ended() const { return hero() && (hero()->Stopnow || Playercontroller::Isdead); }
+
+  // Waits until the hero stands and the pieces have done what they were asked, or the level ended.
+  void Settle(float seconds) {
+    rt().StepUntil([&] { return Ended(); }, seconds);
+  }
+
+  void Move(const std::string& name) {
+    eng::Object& o = rt().Get(root_ + name);
+    eng::Vec3 at = o.position();
+    if (auto* pin = o.GetComponent<MoveThePin>()) {
+      input::Swipe(rt(), at, at + Along(pin->CurrentMoveType) * 2.f);
+    } else if (auto* spring = o.GetComponent<PullAndBackPin>()) {
+      input::Swipe(rt(), at, at + Along(spring->CurrentMoveType) * 2.f);
+    } else if (o.GetComponent<DragThePin>()) {
+      input::Tap(rt(), at);
+    } else if (eng::Object* pipe = o.Find("Pipe"); pipe && pipe->GetComponent<DragTheObject>()) {
+      auto* turn = pipe->GetComponent<DragTheObject>();
+      eng::Vec3 pivot = pipe->position();
+      eng::Vec3 dir = (turn->targetpoint->position() - pivot).Normalized();
+      eng::Vec3 from = pivot + pipe->up() * 1.5f;
+      input::Press(rt(), from);
+      for (int i = 1; i <= 6; ++i) {
+        float t = float(i) / 6.f;
+        input::Drag(rt(), pivot + ((pipe->up() * (1 - t) + dir * t).Normalized()) * 1.5f);
+      }
+      input::Release(rt(), pivot + dir * 1.5f);
+    } else {
+      FAIL() << name << " is no piece a finger moves";
+    }
+  }
+
+  // What killed the hero: a deadly drop or pool at its side, blades, or gas.
+  Fate Killer() {
+    if (hero()->burnStarted) return Fate::Gas;
+    eng::Vec3 at = hero()->object().position();
+    Fate found = Fate::Won;
+    for (auto& r : rt().world().roots())
+      Visit(*r, [&](eng::Object& o) {
+        if (!o.activeInHierarchy()) return;
+        float d = eng::Distance(o.position(), at + eng::Vec3{0, 0.75f, 0});
+        if (o.tag == "Lava" && d < 2.2f) found = Fate::Lava;
+        if (o.tag == "Obstacle" && d < 2.f && found != Fate::Lava) found = Fate::Blades;
+      });
+    return found;
+  }
+
+  template <class F>
+  void Visit(eng::Object& o, const F& f) {
+    f(o);
+    for (auto& c : o.children()) Visit(*c, f);
+  }
+
+  std::unique_ptr<eng::Prefs> store_;
+  eng::StandInServices services_;
+  std::unique_ptr<eng::Runtime> rt_;
+  std::string root_;
+};
+
+class Chapter : public ChapterPlay, public ::testing::WithParamInterface<Play> {};
+
+TEST_F(ChapterPlay, TheFirstLevelsHandShowsTheSwipeUntilThePinMoves) {
+  Load(1);
+  Settle(2.f);
+  eng::Object& hand = rt().Get(root_ + "Help/SwipeUp");
+  EXPECT_TRUE(hand.activeInHierarchy());
+  Move("GatePin");
+  rt().StepSeconds(0.7f);
+  EXPECT_FALSE(hand.activeInHierarchy());
+}
+
+TEST_F(ChapterPlay, TheSecondLevelsFloorPinHoldsUntilItsKeyPinIsOut) {
+  Load(2);
+  Settle(2.f);
+  Move("FloorPin");
+  EXPECT_EQ(rt().Get<MoveThePin>(root_ + "FloorPin").Anim->currentState(), "lock");
+  Settle(2.f);
+  EXPECT_FALSE(hero()->Movetonextpoint);
+  Move("KeyPin");
+  Settle(1.f);
+  Move("FloorPin");
+  Settle(8.f);
+  EXPECT_TRUE(hero()->Stopnow);
+}
+
+TEST_P(Chapter, PlayedThroughThePointerEndsAsThePhysicsDecides) {
+  const Play& p = GetParam();
+  Load(p.level);
+  ASSERT_TRUE(rt().StepUntil([&] { return hero() && hero()->Movetonextpoint; }, 2.f));
+  Settle(3.f);
+  ASSERT_FALSE(Ended()) << "the level ended before the first move";
+  for (const auto& m : p.moves) {
+    if (Ended()) break;
+    Move(m);
+    Settle(5.f);
+  }
+  Settle(10.f);
+  if (p.fate == Fate::Won) {
+    EXPECT_TRUE(hero()->Stopnow) << "the hero did not reach the exit";
+    EXPECT_FALSE(Playercontroller::Isdead) << "killed by " << Name(Killer());
+  } else {
+    ASSERT_TRUE(Playercontroller::Isdead) << "the hero survived";
+    EXPECT_FALSE(hero()->Stopnow);
+    EXPECT_EQ(Name(Killer()), std::string(Name(p.fate)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstChapter, Chapter,
+    ::testing::Values(
+        Play{1, {"GatePin"}, Fate::Won}, Play{2, {"KeyPin", "FloorPin"}, Fate::Won},
+        Play{3, {"GatePin"}, Fate::Won}, Play{3, {"BridgePin", "GatePin"}, Fate::Lava},
+        Play{4, {"PlugPin", "GatePin"}, Fate::Won}, Play{4, {"GatePin"}, Fate::Lava},
+        Play{5, {"TankPin", "GatePin"}, Fate::Won}, Play{5, {"GatePin"}, Fate::Lava},
+        Play{6, {"LidPin", "GatePin"}, Fate::Won}, Play{6, {"GatePin"}, Fate::Lava},
+        Play{7, {"FilterPin", "GatePin"}, Fate::Won}, Play{7, {"GatePin"}, Fate::Gas},
+        Play{8, {"DoorPin", "DoorPin", "TankPin", "ExitPin"}, Fate::Won},
+        Play{8, {"TankPin"}, Fate::Lava}, Play{8, {"DoorPin", "TankPin"}, Fate::Lava},
+        Play{9, {"DrainPin", "Trapdoor"}, Fate::Won}, Play{9, {"Trapdoor"}, Fate::Lava},
+        Play{10, {"Nozzle", "GatePin"}, Fate::Won}, Play{10, {"GatePin"}, Fate::Gas},
+        Play{11, {"StonePin", "GatePin"}, Fate::Won}, Play{11, {"GatePin"}, Fate::Blades},
+        Play{12, {"TankPin", "GatePin"}, Fate::Won}, Play{12, {"GatePin"}, Fate::Lava},
+        Play{12, {"ShelfPin", "TankPin", "GatePin"}, Fate::Lava},
+        Play{13, {"FilterPin", "PlugPin", "GatePin"}, Fate::Won}, Play{13, {"GatePin"}, Fate::Gas},
+        Play{13, {"FilterPin", "GatePin"}, Fate::Lava}, Play{13, {"PlugPin", "GatePin"}, Fate::Gas},
+        Play{14, {"StonePin", "GatePin"}, Fate::Won}, Play{14, {"GatePin"}, Fate::Lava},
+        Play{15, {"VentPin", "DoorPin", "DoorPin", "TankPin", "ExitPin"}, Fate::Won},
+        Play{15, {"DoorPin", "DoorPin", "TankPin", "ExitPin"}, Fate::Gas},
+        Play{15, {"VentPin", "DoorPin", "TankPin"}, Fate::Lava}),
+    [](const auto& info) {
+      std::string name = "Level" + std::to_string(info.param.level);
+      for (auto& m : info.param.moves) name += m;
+      return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
+    });
+
+}  // namespace
