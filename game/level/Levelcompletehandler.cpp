@@ -75,11 +75,13 @@ bool Levelcompletehandler::IsLastLevel() {
   return Levelshandler::Obj && Levelshandler::Levelnumber >= Levelshandler::Obj->NumberOfLevels();
 }
 
+// The stored level goes one past the last level too, as the progress table says; the level
+// handler then plays the last level again, so that load is safe.
 void Levelcompletehandler::Unlocknextlevel(int n) {
   int next = n + 1;
+  if (n >= StoreManager::Totallevelsunlocked()) StoreManager::SetTotallevelsunlocked(next);
   if (Levelshandler* levels = Levelshandler::Obj.get(); levels && levels->NumberOfLevels() > 0)
     next = std::min(next, levels->NumberOfLevels());
-  if (n >= StoreManager::Totallevelsunlocked()) StoreManager::SetTotallevelsunlocked(next);
   Levelshandler::Levelnumber = next;
 }
 

@@ -171,13 +171,13 @@ TEST_F(PagesTest, CongratulationsRestartAtLevelOneKeepsCoinsAndKeys) {
   EXPECT_EQ(Hud().Keycount, 2);
 }
 
-// There is no level after the last: its next button plays the last level again rather than
-// storing a level the scene does not have.
-TEST_F(PagesTest, NextOnTheLastLevelNeverStoresALevelPastTheEnd) {
+// There is no level after the last: its next button stores the following number, as every
+// level does, and the scene plays the last level again instead of finding no level.
+TEST_F(PagesTest, NextOnTheLastLevelLoadsTheLastLevelAgain) {
   Load(10);
   WinAndOpenPage();
   Complete().Nextbuttonfunc();
-  EXPECT_EQ(Stored("LEVELSUNLOCK"), 10);
+  EXPECT_EQ(Stored("LEVELSUNLOCK"), 11);
   EXPECT_EQ(Levelshandler::Levelnumber, 10);
   EXPECT_EQ(Loading(), "Game");
 }
