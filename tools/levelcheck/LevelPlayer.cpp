@@ -1,6 +1,7 @@
 #include "tools/levelcheck/LevelPlayer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 
@@ -9,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Collider3D.h"
 #include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -65,6 +67,7 @@ constexpr int kSwipeSteps = 4;
 constexpr int kTurnSteps = 6;
 constexpr float kStillDistance = 1e-3f;  // per frame
 constexpr float kStillSpeed = 0.05f;     // units per second
+constexpr float kKillerReach = 2.5f;     // world units from the hero
 
 eng::Vec3 Direction(MoveThePin::MoveType type) {
   switch (type) {
@@ -268,6 +271,7 @@ bool LevelPlayer::LevelMoves() {
   // Falling, flowing and walking things: dynamic bodies by their speed, the hero and the
   // hazards (often moved by code) by how far they went since the last frame.
   std::vector<eng::Vec3> positions;
+  int particles = 0;
   if (hero) positions.push_back(hero->object().position());
   for (const Piece& p : pieces_) {
     if (!p.object) continue;
@@ -284,7 +288,11 @@ bool LevelPlayer::LevelMoves() {
           body->velocity().Length() > kStillSpeed)
         moving = true;
       if (o.GetComponent<Interactableobj>()) positions.push_back(o.position());
+      for (auto* ps : o.GetComponents<eng::ParticleSystem>()) particles += ps->particleCount();
     });
+  // Gas and sprays: a cloud that still grows or drains is not at rest.
+  if (particles != lastParticles_) moving = true;
+  lastParticles_ = particles;
   if (positions.size() != lastPositions_.size()) {
     moving = true;
   } else {
@@ -401,6 +409,24 @@ std::string LevelPlayer::DeathCause() const {
   for (auto it = touches.rbegin(); it != touches.rend(); ++it)
     if (it->frame == deathFrame_)
       if (std::string c = byTag(*it); !c.empty()) return c;
+  // The hero switches off the collider of a bomb, obstacle or stone that kills it, and a switched
+  // off collider tells no one else of the contact: the nearest such one is the killer.
+  if (hero) {
+    eng::Vec3 at = hero->object().position();
+    std::string nearest;
+    float best = kKillerReach;
+    for (auto& root : rt_.world().roots())
+      Walk(*root, [&](eng::Object& o) {
+        if (!o.activeInHierarchy() || (o.tag != "Bomb" && o.tag != "Obstacle" && o.tag != "stones")) return;
+        bool off = false;
+        for (auto* c : o.GetComponents<eng::Collider2D>()) off = off || !c->enabled();
+        if (float d = eng::Distance(o.position(), at); off && d < best) {
+          best = d;
+          nearest = byTag({0, o.tag, "", false});
+        }
+      });
+    if (!nearest.empty()) return nearest;
+  }
   if (hero && hero->burnStarted) return "gas";
   if (hero && hero->ShockEffect && hero->ShockEffect->activeSelf()) return "laser";
   if (hero && hero->Playeranim && hero->Playeranim->currentState() == "Scare") return "laser";

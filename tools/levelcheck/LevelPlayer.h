@@ -37,7 +37,7 @@ enum class Outcome { Won, Lost, Undecided };
 
 struct Settle {
   float quietSeconds = 1.f;  // nothing has moved this long: the level stands still
-  float maxSeconds = 12.f;   // a level that never comes to rest is judged after this long
+  float maxSeconds = 5.f;    // a level that never comes to rest (a looping gas cloud) gets this long
 };
 
 // Every piece of the running level that a player moves, in the order of the scene tree.
@@ -104,6 +104,7 @@ class LevelPlayer {
   long deathFrame_ = -1;
   bool heroAlive_ = false;
   std::vector<eng::Vec3> lastPositions_;
+  int lastParticles_ = -1;
 };
 
 }  // namespace levelcheck
