@@ -126,6 +126,10 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
         waited_ = 0;
       } else if (waited_ >= kPageWait) {
         // No complete page in this scene: go on as its next-level button would.
+        if (!warnedNoPage_)
+          out_ << "autoplay: no next-level button showed after level " << levels_[at_].number
+               << "; going on without it" << std::endl;
+        warnedNoPage_ = true;
         StoreManager::SetTotallevelsunlocked(levels_[at_].number + 1);
         GoOn(rt);
       }
@@ -139,8 +143,11 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
       } else if (reloaded && at_ + 1 < levels_.size() && Levelshandler::Levelnumber == levels_[at_ + 1].number) {
         Start(rt, at_ + 1, false);
       } else if (reloaded || waited_ >= kLoadWait) {
-        if (!stored) out_ << "autoplay: the next-level button of level " << levels_[at_].number
-                          << " did not lead to level " << levels_[at_].number + 1 << std::endl;
+        if (!stored) {
+          out_ << "autoplay: the next-level button of level " << levels_[at_].number << " did not lead to level "
+               << levels_[at_].number + 1 << std::endl;
+          ++stuck_;
+        }
         GoOn(rt);
       }
       break;

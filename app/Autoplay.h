@@ -32,7 +32,8 @@ class Autoplay : public FrameHook {
   void Begin(eng::Runtime& rt) override;
   void BeforeFrame(eng::Runtime& rt) override;
   bool AfterFrame(eng::Runtime& rt) override;
-  int Status() const override { return lost_ == 0 ? 0 : 1; }
+  // 0 when every level was won and left for the next one.
+  int Status() const override { return lost_ == 0 && stuck_ == 0 ? 0 : 1; }
 
   int won() const { return won_; }
   int lost() const { return lost_; }
@@ -57,7 +58,8 @@ class Autoplay : public FrameHook {
   float waited_ = 0, seen_ = 0;
   int tapFrames_ = 0;
   const void* scene_ = nullptr;  // the level handler of the scene being played
-  int won_ = 0, lost_ = 0;
+  int won_ = 0, lost_ = 0, stuck_ = 0;
+  bool warnedNoPage_ = false;
 };
 
 // Finds the shortest solutions of the levels of `--levels A-B` (all by default) with the level

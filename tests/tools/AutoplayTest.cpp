@@ -105,17 +105,22 @@ class AutoplayRun : public ::testing::Test {
   int status_ = -1;
 };
 
+// The level lines of `out` begin with `starts`, one for one.
 bool Matches(const std::string& out, const std::vector<std::string>& starts) {
   std::istringstream in(out);
-  std::string line;
-  for (const std::string& s : starts)
-    if (!std::getline(in, line) || line.rfind(s, 0) != 0) return false;
-  return !std::getline(in, line);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("level ", 0) == 0) lines.push_back(line);
+  if (lines.size() != starts.size()) return false;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind(starts[i], 0) != 0) return false;
+  return true;
 }
 
 TEST_F(AutoplayRun, WinsLevelsInARowAndGoesOnAsTheNextLevelButtonWould) {
   std::string out = Play(Solved({1, 2, 4}), Fixture());
   EXPECT_TRUE(Matches(out, {"level 1: won in ", "level 2: won in ", "level 4: won in "})) << out;
+  EXPECT_NE(out.find("autoplay: no next-level button showed after level 1; going on without it\n"), std::string::npos);
   EXPECT_EQ(status_, 0);
   EXPECT_EQ(StoreManager::Totallevelsunlocked(), 5);
 }
@@ -123,6 +128,7 @@ TEST_F(AutoplayRun, WinsLevelsInARowAndGoesOnAsTheNextLevelButtonWould) {
 TEST_F(AutoplayRun, PressesTheCompletePagesNextLevelButtonThroughThePointer) {
   std::string out = Play(Solved({1, 2}), FixtureWithPage());
   EXPECT_TRUE(Matches(out, {"level 1: won in ", "level 2: won in "})) << out;
+  EXPECT_EQ(out.find("autoplay:"), std::string::npos) << out;
   EXPECT_EQ(NextLevelPageStandIn::presses, 2);
   EXPECT_EQ(StoreManager::Totallevelsunlocked(), 3);
 }
@@ -130,7 +136,7 @@ TEST_F(AutoplayRun, PressesTheCompletePagesNextLevelButtonThroughThePointer) {
 TEST_F(AutoplayRun, SaysHowALevelWasLostAndFailsTheRun) {
   // Level 3 has no win; its trap pin is the way it is lost.
   std::string out = Play({{3, {0}, ""}, {3, {}, "no winning sequence"}}, Fixture());
-  EXPECT_EQ(out, "level 3: lost (lava)\nlevel 3: lost (no winning sequence)\n");
+  EXPECT_TRUE(Matches(out, {"level 3: lost (lava)", "level 3: lost (no winning sequence)"})) << out;
   EXPECT_EQ(status_, 1);
 }
 
