@@ -48,18 +48,6 @@ void CheckName(const std::string& name, const char* what) {
   if (!ok) throw LoadError(std::string("\"") + name + "\" is not a valid " + what + " name");
 }
 
-json ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw LoadError(p.string() + ": cannot open the file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    return json::parse(ss.str());
-  } catch (const json::parse_error& e) {
-    throw LoadError(p.string() + ": malformed JSON: " + e.what());
-  }
-}
-
 AnimValue ReadValue(const json& j, AnimValueKind kind) {
   AnimValue v;
   NoReferences none;
@@ -263,7 +251,7 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& n
   if (it != clips_.end()) return it->second;
   CheckName(name, "clip");
   std::filesystem::path p = root_ / "animations" / "clips" / (name + ".json");
-  json doc = ReadFile(p);
+  json doc = ReadJsonFile(p);
   std::shared_ptr<AnimationClip> clip;
   try {
     clip = ReadClip(doc, name);
@@ -280,7 +268,7 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std
   if (it != controllers_.end()) return it->second;
   CheckName(name, "animator controller");
   std::filesystem::path p = root_ / "animations" / (name + ".json");
-  json doc = ReadFile(p);
+  json doc = ReadJsonFile(p);
   auto c = std::make_shared<AnimatorController>();
   c->name = name;
   c->file = p.string();

@@ -90,8 +90,9 @@ ContentLoader::ContentLoader(World& world, std::filesystem::path contentRoot)
 
 ContentLoader::~ContentLoader() = default;
 
-json ContentLoader::ReadJson(const std::string& file) const {
-  std::filesystem::path p = root_ / WithJson(file);
+json ContentLoader::ReadJson(const std::string& file) const { return ReadJsonFile(root_ / WithJson(file)); }
+
+json ReadJsonFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   if (!in) throw LoadError(p.string() + ": cannot open the file");
   std::stringstream ss;

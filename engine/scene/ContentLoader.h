@@ -20,6 +20,9 @@ struct LoadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Reads a JSON content file; a missing or malformed file is a LoadError naming it.
+nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+
 // Builds object trees from scene and prefab files (JSON under content/). Nothing it builds
 // runs until the whole file has loaded and every reference has resolved.
 //
