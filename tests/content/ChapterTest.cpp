@@ -22,6 +22,7 @@
 #include "game/pieces/DragThePin.h"
 #include "game/pieces/MoveThePin.h"
 #include "game/pieces/PullAndBackPin.h"
+#include "tests/support/GameSession.h"
 
 namespace input = eng::input;
 
@@ -61,27 +62,12 @@ eng::Vec3 Along(MoveThePin::MoveType type) {
   return {};
 }
 
-class ChapterPlay : public ::testing::Test {
+class ChapterPlay : public test::GameSession {
  protected:
-  void SetUp() override {
-    store_ = eng::Prefs::OpenInMemory();
-    eng::SetCurrentPrefs(store_.get());
-    StoreManager::Characterselected = 1;
-  }
-  void TearDown() override {
-    rt_.reset();
-    eng::SetCurrentPrefs(nullptr);
-  }
-
   void Load(int level) {
-    store_->SetInt(StoreManager::LEVELS_UNLOCK, level);
-    rt_ = std::make_unique<eng::Runtime>();
-    rt_->LoadScene("Game");
+    GameSession::Load(level);
     root_ = "Levels/Level" + std::to_string(level) + "/";
   }
-
-  eng::Runtime& rt() { return *rt_; }
-  Playercontroller* hero() const { return Playercontroller::Obj.get(); }
   bool Ended() const { return hero() && (hero()->Stopnow || Playercontroller::Isdead); }
 
   // Waits until the hero stands and the pieces have done what they were asked, or the level ended.
@@ -135,9 +121,6 @@ class ChapterPlay : public ::testing::Test {
     for (auto& c : o.children()) Visit(*c, f);
   }
 
-  std::unique_ptr<eng::Prefs> store_;
-  eng::StandInServices services_;
-  std::unique_ptr<eng::Runtime> rt_;
   std::string root_;
 };
 

@@ -21,6 +21,7 @@
 #include "game/level/Levelshandler.h"
 #include "game/level/Playercontroller.h"
 #include "game/level/Pointhandler.h"
+#include "tests/support/GameSession.h"
 
 namespace {
 
@@ -28,26 +29,8 @@ constexpr float kDt = eng::Runtime::kDefaultDt;
 // The top of the view is the HUD's: the level leaves it free.
 constexpr float kHudBand = 2.5f;
 
-class GameScene : public ::testing::Test {
+class GameScene : public test::GameSession {
  protected:
-  void SetUp() override {
-    store_ = eng::Prefs::OpenInMemory();
-    eng::SetCurrentPrefs(store_.get());
-    StoreManager::Characterselected = 1;
-  }
-  void TearDown() override {
-    rt_.reset();
-    eng::SetCurrentPrefs(nullptr);
-  }
-
-  void Load(int level) {
-    store_->SetInt(StoreManager::LEVELS_UNLOCK, level);
-    rt_ = std::make_unique<eng::Runtime>();
-    rt_->LoadScene("Game");
-  }
-
-  eng::Runtime& rt() { return *rt_; }
-  Playercontroller* hero() const { return Playercontroller::Obj.get(); }
   eng::Object& level(int n) { return rt_->Get("Levels/Level" + std::to_string(n)); }
 
   // Steps until the hero stands at the end of the walk under way (or the level has ended).
@@ -84,9 +67,6 @@ class GameScene : public ::testing::Test {
     EXPECT_LT(head, c.y + half.y - kHudBand) << when;
   }
 
-  std::unique_ptr<eng::Prefs> store_;
-  eng::StandInServices services_;
-  std::unique_ptr<eng::Runtime> rt_;
 };
 
 
