@@ -16,16 +16,6 @@ Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-float SignedArea(const std::vector<Vec2>& p) {
-  float a = 0;
-  for (size_t i = 0; i < p.size(); ++i) {
-    const Vec2& u = p[i];
-    const Vec2& v = p[(i + 1) % p.size()];
-    a += u.x * v.y - v.x * u.y;
-  }
-  return a * 0.5f;
-}
-
 bool IsConvex(const std::vector<Vec2>& p) {
   size_t n = p.size();
   for (size_t i = 0; i < n; ++i)
@@ -227,7 +217,7 @@ void PolygonCollider2D::BuildPieces(Vec2 scale, std::vector<Piece>& out) const {
   }
   while (p.size() > 1 && Distance(p.front(), p.back()) <= 1e-4f) p.pop_back();
   if (p.size() < 3) return;
-  if (SignedArea(p) < 0) std::reverse(p.begin(), p.end());
+  if (physics_detail::SignedArea(p) < 0) std::reverse(p.begin(), p.end());
   if (p.size() <= 8 && IsConvex(p)) {
     Piece piece;
     piece.kind = Piece::Polygon;
@@ -267,5 +257,15 @@ PE_COMPONENT(CapsuleCollider2D, eng::Collider2D) {
 }
 PE_COMPONENT(PolygonCollider2D, eng::Collider2D) { t.Field("points", &PolygonCollider2D::points); }
 PE_COMPONENT(EdgeCollider2D, eng::Collider2D) { t.Field("points", &EdgeCollider2D::points); }
+
+float physics_detail::SignedArea(const std::vector<Vec2>& p) {
+  float a = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const Vec2& u = p[i];
+    const Vec2& v = p[(i + 1) % p.size()];
+    a += u.x * v.y - v.x * u.y;
+  }
+  return a * 0.5f;
+}
 
 }  // namespace eng

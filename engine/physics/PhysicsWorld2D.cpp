@@ -51,16 +51,6 @@ b2BodyType ToB2(BodyType t) {
 
 Vec2 Rotate(Vec2 v, float c, float s) { return {c * v.x - s * v.y, s * v.x + c * v.y}; }
 
-float PolygonArea(const std::vector<Vec2>& p) {
-  float a = 0;
-  for (size_t i = 0; i < p.size(); ++i) {
-    const Vec2& u = p[i];
-    const Vec2& v = p[(i + 1) % p.size()];
-    a += u.x * v.y - v.x * u.y;
-  }
-  return a * 0.5f;
-}
-
 }  // namespace
 
 float ZAngle(Quat q) {
@@ -520,7 +510,7 @@ void PhysicsWorld2D::Impl::BuildFixtures(uint32_t id) {
         break;
       case Collider2D::Piece::Polygon: {
         if (p.points.size() < 3 || p.points.size() > size_t(b2_maxPolygonVertices)) continue;
-        if (std::fabs(PolygonArea(p.points)) < b2_linearSlop * b2_linearSlop) continue;
+        if (std::fabs(physics_detail::SignedArea(p.points)) < b2_linearSlop * b2_linearSlop) continue;
         // Box2D welds corners closer than this and would put a default box in place of the rest.
         bool shortEdge = false;
         for (size_t i = 0; i < p.points.size(); ++i)

@@ -24,6 +24,9 @@ float ZAngle(Quat q);
 
 namespace physics_detail {
 
+// Positive when the outline runs anticlockwise.
+float SignedArea(const std::vector<Vec2>& outline);
+
 struct BodyRec {
   b2Body* body = nullptr;
   Object* object = nullptr;

@@ -76,6 +76,16 @@ MoveThePin::MoveType MoveThePin::Reversed(MoveType type) {
   return type;
 }
 
+eng::Vec3 MoveThePin::Direction(MoveType type) {
+  switch (type) {
+    case MoveType::up: return {0, 1, 0};
+    case MoveType::down: return {0, -1, 0};
+    case MoveType::left: return {-1, 0, 0};
+    case MoveType::right: return {1, 0, 0};
+  }
+  return {};
+}
+
 std::string MoveThePin::AnimName(PlayerAnimType type) {
   switch (type) {
     case PlayerAnimType::Idle: return "Idle";

@@ -57,6 +57,8 @@ class MoveThePin : public eng::Component {
   // The one axis of `type` compared, strictly, from the press point to the latest point.
   static bool SwipeAccepted(MoveType type, eng::Vec3 from, eng::Vec3 to);
   static MoveType Reversed(MoveType type);
+  // The world direction a swipe of this kind goes.
+  static eng::Vec3 Direction(MoveType type);
   static std::string AnimName(PlayerAnimType type);
 
   void CheckCurrentMoveType();

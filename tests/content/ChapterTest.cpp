@@ -52,16 +52,6 @@ void PrintTo(const Play& p, std::ostream* os) {
   *os << " -> " << Name(p.fate);
 }
 
-eng::Vec3 Along(MoveThePin::MoveType type) {
-  switch (type) {
-    case MoveThePin::MoveType::up: return {0, 1, 0};
-    case MoveThePin::MoveType::down: return {0, -1, 0};
-    case MoveThePin::MoveType::left: return {-1, 0, 0};
-    case MoveThePin::MoveType::right: return {1, 0, 0};
-  }
-  return {};
-}
-
 class ChapterPlay : public test::GameSession {
  protected:
   void Load(int level) {
@@ -79,9 +69,9 @@ class ChapterPlay : public test::GameSession {
     eng::Object& o = rt().Get(root_ + name);
     eng::Vec3 at = o.position();
     if (auto* pin = o.GetComponent<MoveThePin>()) {
-      input::Swipe(rt(), at, at + Along(pin->CurrentMoveType) * 2.f);
+      input::Swipe(rt(), at, at + MoveThePin::Direction(pin->CurrentMoveType) * 2.f);
     } else if (auto* spring = o.GetComponent<PullAndBackPin>()) {
-      input::Swipe(rt(), at, at + Along(spring->CurrentMoveType) * 2.f);
+      input::Swipe(rt(), at, at + MoveThePin::Direction(spring->CurrentMoveType) * 2.f);
     } else if (o.GetComponent<DragThePin>()) {
       input::Tap(rt(), at);
     } else if (eng::Object* pipe = o.Find("Pipe"); pipe && pipe->GetComponent<DragTheObject>()) {

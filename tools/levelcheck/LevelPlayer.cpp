@@ -69,16 +69,6 @@ constexpr float kStillDistance = 1e-3f;  // per frame
 constexpr float kStillSpeed = 0.05f;     // units per second
 constexpr float kKillerReach = 2.5f;     // world units from the hero
 
-eng::Vec3 Direction(MoveThePin::MoveType type) {
-  switch (type) {
-    case MoveThePin::MoveType::up: return {0, 1, 0};
-    case MoveThePin::MoveType::down: return {0, -1, 0};
-    case MoveThePin::MoveType::left: return {-1, 0, 0};
-    case MoveThePin::MoveType::right: return {1, 0, 0};
-  }
-  return {};
-}
-
 const char* DirectionName(MoveThePin::MoveType type) {
   switch (type) {
     case MoveThePin::MoveType::up: return "up";
@@ -346,7 +336,7 @@ void LevelPlayer::StartMove(int index) {
   eventAt_ = 0;
   eng::Object& o = *piece.object;
   auto swipe = [&](MoveThePin::MoveType type, const char* verb) {
-    eng::Vec3 to = at + Direction(type) * kSwipeLength;
+    eng::Vec3 to = at + MoveThePin::Direction(type) * kSwipeLength;
     events_.push_back({Event::Down, at});
     for (int i = 1; i <= kSwipeSteps; ++i) events_.push_back({Event::Move, at + (to - at) * (float(i) / kSwipeSteps)});
     events_.push_back({Event::Up, to});
