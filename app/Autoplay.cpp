@@ -197,8 +197,8 @@ int RunAutoplay(const Options& options, std::ostream& out, std::ostream& err) {
   }
   int first = options.firstLevel > 0 ? options.firstLevel : 1;
   int last = options.lastLevel > 0 ? options.lastLevel : count;
-  if (last > count) {
-    err << "pin-escape: autoplay: there is no level " << last << "; the game has " << count << " levels\n";
+  if (std::string outside = CheckLevelRange(options, count); !outside.empty()) {
+    err << "pin-escape: autoplay: " << outside << "\n";
     return 2;
   }
   std::vector<int> numbers;
