@@ -1,9 +1,9 @@
+#include "engine/physics/LayerTable.h"
+
 #include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
-
-#include "engine/physics/PhysicsWorld2D.h"
 
 namespace eng {
 
