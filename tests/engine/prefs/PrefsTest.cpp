@@ -181,6 +181,8 @@ struct DamageCase {
     void (*damage)(const fs::path& file);
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 void NotSqlite(const fs::path& file) {
     std::ofstream(file, std::ios::binary) << "these are not the prefs you are looking for\n";
 }
