@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <map>
 #include <regex>
 #include <set>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -62,17 +62,7 @@ struct Refused {
 
 void PrintTo(const Refused& c, std::ostream* os) { *os << Joined(c.args); }
 
-// "--window 99x960" reads window_99x960.
-std::string CaseName(const ::testing::TestParamInfo<Refused>& info) {
-  std::string name;
-  for (char ch : Joined(info.param.args)) {
-    if (std::isalnum(static_cast<unsigned char>(ch)))
-      name += ch;
-    else if (!name.empty() && name.back() != '_')
-      name += '_';
-  }
-  return name;
-}
+std::string CaseName(const ::testing::TestParamInfo<Refused>& info) { return test::CaseName(Joined(info.param.args)); }
 
 class RefusedCommandLine : public ::testing::TestWithParam<Refused> {};
 
