@@ -1,5 +1,6 @@
 #include "game/session/AdManager.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -11,9 +12,13 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/sdl/FullscreenVideo.h"
 #include "game/core/Settingspagehandler.h"
+#include "game/core/StoreManager.h"
+#include "game/core/UpdateMyCoins.h"
 #include "game/engagement/WebViewController.h"
 #include "game/engagement/WelcomePageHandler.h"
 #include "game/remote/XMLLoadHandler.h"
+#include "game/session/AllAdsHandler.h"
+#include "game/session/FacebookAdHandler.h"
 
 namespace {
 
@@ -29,6 +34,7 @@ void OpenPage(const std::string& what, const std::string& url) {
 }  // namespace
 
 PE_COMPONENT(AdManager, eng::Component) {
+  t.Field("RunsStartUp", &AdManager::RunsStartUp);
   t.Field("Loading", &AdManager::Loading);
   t.Field("Canvasobj", &AdManager::Canvasobj);
   t.Field("Game_Category", &AdManager::Game_Category);
@@ -40,10 +46,12 @@ PE_COMPONENT(AdManager, eng::Component) {
   t.Field("Privacypolicyurl", &AdManager::Privacypolicyurl);
   t.Field("Termofserviceurl", &AdManager::Termofserviceurl);
   t.Field("ShareUrl", &AdManager::ShareUrl);
+  t.Field("RotationVideoAdsList", &AdManager::RotationVideoAdsList);
   t.Method("OpenWelcomePage", &AdManager::OpenWelcomePage);
   t.Method(AdManager::kLoadFirstScene, &AdManager::LoadFirstScene);
   t.Method("CheckWelcomepageClose", &AdManager::CheckWelcomepageClose);
   t.Method("SetDefaultValues", &AdManager::SetDefaultValues);
+  t.Method("SetInitialValues", &AdManager::SetInitialValues);
   t.Method("SetInitialAdIndex", &AdManager::SetInitialAdIndex);
   t.Method("Privacypolicybuttonfunction", &AdManager::Privacypolicybuttonfunction);
   t.Method("Termsofserviceuttonfunction", &AdManager::Termsofserviceuttonfunction);
@@ -64,18 +72,29 @@ std::string AdManager::CategoryDocument(GameCategory category) {
 }
 
 void AdManager::Created() {
+  if (AdManager* serving = instance.get(); serving && serving != this) {
+    // A level scene's copy, and the start-up scene's manager has come through the load: that
+    // one keeps serving. Switched off now, the copy's other components never start.
+    object().SetActive(false);
+    world().Destroy(&object());
+    return;
+  }
   instance = this;
   SetDefaultValues();
   AllCommonUrl = ConfigurationHost + kConfigurationFolder + kCommonDocument;
   const std::string category = CategoryDocument(Game_Category);
   MenuAdUrl = category.empty() ? std::string() : ConfigurationHost + kConfigurationFolder + category;
-  // A splash that cannot be played is skipped with the player's one log line; start-up goes on.
-  if (!SplashVideo.empty()) eng::PlayFullscreenVideo(SplashVideo);
-  eng::services().app->KeepScreenAwake(true);
-
   Settingspagehandler::SessionManager.Privacypolicybuttonfunction = [] {
     if (AdManager* ads = instance.get()) ads->Privacypolicybuttonfunction();
   };
+  if (!RunsStartUp) {
+    // Already in a game scene: there is no first scene to load.
+    IsMenuLoaded = true;
+    return;
+  }
+  // A splash that cannot be played is skipped with the player's one log line; start-up goes on.
+  if (!SplashVideo.empty()) eng::PlayFullscreenVideo(SplashVideo);
+  eng::services().app->KeepScreenAwake(true);
   if (auto* scenes = world().Get<eng::SceneManager>()) {
     scenes->OnSceneLoaded(*this, [this](const std::string& scene) {
       if (listening_) OnSceneLoaded(scene);
@@ -89,22 +108,33 @@ void AdManager::Enabled() { listening_ = subscribed_; }
 void AdManager::Disabled() { listening_ = false; }
 
 void AdManager::Destroyed() {
-  Settingspagehandler::SessionManager.Privacypolicybuttonfunction = nullptr;
+  if (instance.get() == this) Settingspagehandler::SessionManager.Privacypolicybuttonfunction = nullptr;
 }
 
 void AdManager::Started() {
+  if (!RunsStartUp) {
+    SetInitialAdIndex(false);
+    SetInitialValues();
+    return;
+  }
   ShowLoading(true);
   OpenWelcomePage();
   CountSession();
   object().name = "AdManager";
   SetInitialAdIndex(false);
+  SetInitialValues();
   CollectPopups();
   eng::prefs().SetInt(kLevelsPageNavigationCount, 0);
   eng::prefs().SetInt(kUpgradePageNavigationCount, 0);
 }
 
 void AdManager::CountSession() {
-  int previous = eng::prefs().GetInt(kSessionCount, 0);
+  eng::Prefs& prefs = eng::prefs();
+  // Reads of a value of another type give the default; only a stored string reads back as one.
+  const std::string kNoString = "\x01";
+  if (prefs.HasKey(kSessionCount) && prefs.GetString(kSessionCount, kNoString) != kNoString)
+    eng::LogWarning("start-up: the stored \"" + kSessionCount + "\" is not a number; counting from 0 again");
+  int previous = prefs.GetInt(kSessionCount, 0);
   if (previous < 0) {
     eng::LogWarning("start-up: the stored \"" + kSessionCount + "\" is " + std::to_string(previous) +
                     ", not a count of sessions; counting from 0 again");
@@ -179,19 +209,40 @@ void AdManager::OnSceneLoaded(const std::string& scene) {
   if (scenes && scenes->BuildIndexOf(scene) == kFirstGameScene) ShowLoading(false);
 }
 
+void AdManager::SetInitialValues() {
+  if (AllAdsHandler* all = AllAdsHandler::instance.get()) all->IsFBAdsOn = 0;
+}
+
 void AdManager::SetDefaultValues() {
   CurrentMenuAdIndex = -1;
   IsMoreGamesOn = 0;
   Sessionpopupopened = false;
 }
 
+void AdManager::RunActions(int CurrentPage, int /*LvlNo*/, int /*score*/) {
+  if (CurrentPage == Menu || CurrentPage == LvlSelection || CurrentPage == Upgrade || CurrentPage == InGame)
+    RequestRewardVideo();
+}
+
+void AdManager::CheckUpgradeUnlockPopup(int /*LvlNo*/, UpgradeUnlockCallback callback) {
+  if (callback) callback();
+}
+
+// Reward videos.
+
 void AdManager::SetInitialAdIndex(bool IsGotXmlData) {
   AdIndexAtVideoRAdsList = -1;
   setNextVideoAdIndex();
-  if (IsGotXmlData) {
-    CancelInvoke(kLoadFirstScene);
-    Invoke(kLoadFirstScene, kAfterConfigurationWait);
-  }
+  AllAdsHandler* all = AllAdsHandler::instance.get();
+  if (all) all->IsEnableTovraReward = std::ranges::count(RotationVideoAdsList, 3) > 0;
+  if (RotationVideoAdsList.empty()) eng::LogWarning("reward videos: RotationVideoAdsList is empty, no video can show");
+  for (int code : RotationVideoAdsList)
+    if (code != 1 && (code < 2 || code > 4))
+      eng::LogWarning("reward videos: RotationVideoAdsList has " + std::to_string(code) +
+                      ", which names no network (2, 3 or 4); requests at its place show nothing");
+  if (!IsGotXmlData) return;
+  if (all) all->InitAdTypes();
+  RescheduleFirstScene(kAfterConfigurationWait);
 }
 
 void AdManager::setNextVideoAdIndex() {
@@ -199,27 +250,89 @@ void AdManager::setNextVideoAdIndex() {
   if (AdIndexAtVideoRAdsList >= int(RotationVideoAdsList.size())) AdIndexAtVideoRAdsList = 0;
 }
 
-void AdManager::RunActions(int CurrentPage, int LvlNo, int /*score*/) {
-  eng::Log("page event " + std::to_string(CurrentPage) + " at level " + std::to_string(LvlNo));
+void AdManager::RequestRewardVideo() {
+  for (int code : RotationVideoAdsList) {
+    if (code == 2) {
+      AllAdsHandler* all = AllAdsHandler::instance.get();
+      if (!all) {
+        eng::LogError("reward videos: no AllAdsHandler to load network 2 with");
+        return;
+      }
+      all->RequestAdmobRewardBasedVideo();
+    } else if (code == 4) {
+      FacebookAdHandler* fb = FacebookAdHandler::instance.get();
+      if (!fb) {
+        eng::LogError("reward videos: no FacebookAdHandler to load network 4 with");
+        return;
+      }
+      fb->LoadFBRewardedVideo();
+    }
+  }
 }
 
-void AdManager::CheckUpgradeUnlockPopup(int /*LvlNo*/, UpgradeUnlockCallback callback) {
-  if (callback) callback();
-}
-
+// A request while a video is on screen is ignored whole: it neither takes over the callback of
+// the video on screen nor moves the rotation on.
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
-  // A request that never got its answer is replaced, not answered.
+  AllAdsHandler* all = AllAdsHandler::instance.get();
+  if (all && all->IsRewardVideoRequested) return;
   RewardSuccessEvent = std::move(SuccessCallback);
-  if (!ShowReadyVideo()) ShowToast(kVideoNotReady);
+  ShowVideoAtRotation();
+}
+
+void AdManager::ShowRewardVideo(int coins, RewardType type) {
+  AllAdsHandler* all = AllAdsHandler::instance.get();
+  if (all && all->IsRewardVideoRequested) return;
+  VideoRewardCoins = coins;
+  VideoRewardType = type;
+  ShowVideoAtRotation();
+}
+
+void AdManager::ShowVideoAtRotation() {
+  int count = int(RotationVideoAdsList.size());
+  if (AdIndexAtVideoRAdsList < 0 || count == 0) return;
+  // The configuration may have shortened the list since the index was set.
+  if (AdIndexAtVideoRAdsList >= count) AdIndexAtVideoRAdsList = 0;
+  int code = RotationVideoAdsList[std::size_t(AdIndexAtVideoRAdsList)];
+  AllAdsHandler* all = AllAdsHandler::instance.get();
+  FacebookAdHandler* fb = FacebookAdHandler::instance.get();
+  if ((code == 2 || code == 3) && !all) {
+    ShowToast(code == 2 ? kVideoNotReady : kVideoNotReadyShort);
+  } else if (code == 2) {
+    all->ShowAdmobRewardBasedVideo();
+  } else if (code == 3) {
+    all->ShowTovraRewardedVideoAd();
+  } else if (code == 4) {
+    if (fb)
+      fb->ShowFBRewardBasedVideo();
+    else if (all)
+      all->ShowOtherRewardedAd();
+    else
+      ShowToast(kVideoNotReadyShort);
+  }
+  setNextVideoAdIndex();
 }
 
 void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
-  RewardVideoCallback callback = std::move(RewardSuccessEvent);
-  RewardSuccessEvent = nullptr;
-  if (callback) callback(isRewarded);
+  if (!RewardSuccessEvent) {
+    PayVideoReward(isRewarded);
+    return;
+  }
+  // Cleared before the call, so the callback may ask for another video.
+  RewardVideoCallback callback = std::exchange(RewardSuccessEvent, nullptr);
+  callback(isRewarded);
 }
 
-bool AdManager::ShowReadyVideo() { return false; }
+// The reward of a request made without a callback.
+void AdManager::PayVideoReward(bool isRewarded) {
+  if (!isRewarded || VideoRewardType != RewardType::Coins) return;
+  StoreManager::ADDCOINS(VideoRewardCoins);
+  if (UpdateMyCoins* label = UpdateMyCoins::Obj.get()) label->UpdateCoins();
+}
+
+void AdManager::RescheduleFirstScene(float delay) {
+  CancelInvoke(kLoadFirstScene);
+  Invoke(kLoadFirstScene, delay);
+}
 
 void AdManager::Privacypolicybuttonfunction() { OpenPage("privacypolicy", Privacypolicyurl); }
 

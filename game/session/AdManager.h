@@ -33,6 +33,7 @@ class AdManager : public eng::Component {
   using UpgradeUnlockCallback = std::function<void()>;
 
   static inline const std::string kVideoNotReady = "--------- Video not ready to display";
+  static inline const std::string kVideoNotReadyShort = "Video not ready to display";
   static inline const std::string kSessionCount = "SessionCount";
   static inline const std::string kLevelsPageNavigationCount = "LevelsPageNavigationCount";
   static inline const std::string kUpgradePageNavigationCount = "UpgradePageNavigationCount";
@@ -48,6 +49,10 @@ class AdManager : public eng::Component {
   static constexpr float kAfterConfigurationWait = 0.3f;
 
   // Set in the scene.
+  // True on the start-up scene's manager. A level scene opened by itself (a development run, a
+  // test) carries a copy without start-up that only serves its pages; once the start-up
+  // scene's manager is alive, that copy switches itself off and goes.
+  bool RunsStartUp = false;
   eng::Handle<eng::Object> Loading;    // overlay shown while the first game scene is prepared
   eng::Handle<eng::Object> Canvasobj;  // canvas whose children are the session popups
   GameCategory Game_Category = GameCategory::Casual;
@@ -81,6 +86,7 @@ class AdManager : public eng::Component {
   int RateCoins = 0;
   int ShareCoins = 0;
   int IsAppReviewOn = 0;
+  // Network codes in the order requests use them; codes other than 2, 3 and 4 show nothing.
   std::vector<int> RotationVideoAdsList = {1, 2, 3};
   std::string RateDesc, ShareDesc;
   std::string ShareUrl = "https://www.quorbel.com/pinescape";
@@ -90,10 +96,12 @@ class AdManager : public eng::Component {
   std::string MgLink, ExitLink;
   std::vector<std::string> MenuAdImgLink, MenuAdLinkTo, MgImgLinkList, MgLinkToList;
 
-  // Reward-video state.
+  // Reward videos. Each request takes the network at the next place of the rotation; each
+  // network falls back on the others when it has nothing ready, and when none has, a toast says
+  // so and the callback is never called.
   int VideoRewardCoins = 0;
   RewardType VideoRewardType = RewardType::Coins;
-  int AdIndexAtVideoRAdsList = -1;
+  int AdIndexAtVideoRAdsList = 0;
   // The request waiting for its video to end, or empty.
   RewardVideoCallback RewardSuccessEvent;
 
@@ -109,8 +117,11 @@ class AdManager : public eng::Component {
   void CheckWelcomepageClose();
   void OnSceneLoaded(const std::string& scene);
   void SetDefaultValues();
-  // Resets the reward-video rotation; with `IsGotXmlData` the configuration has been dealt with
-  // (read, or not to be had) and the first-scene call moves up.
+  // Clears what the video adapters switch on from the configuration.
+  void SetInitialValues();
+  // Back to the start of the rotation; with `IsGotXmlData` the configuration has been dealt
+  // with (read, or not to be had): the networks it switched on are initialised and the
+  // first-scene call moves up.
   void SetInitialAdIndex(bool IsGotXmlData);
   void setNextVideoAdIndex();
   // The category document of a game category; empty for a value outside the enumeration.
@@ -120,9 +131,12 @@ class AdManager : public eng::Component {
   virtual void RunActions(int CurrentPage, int LvlNo, int score);
   // The step before a level-complete button leaves the page; it continues at once.
   void CheckUpgradeUnlockPopup(int LvlNo, UpgradeUnlockCallback callback);
-  // Shows one reward video; the callback gets its outcome. With no video ready a toast says so
-  // and the callback is never called.
+  // Preloads the networks of the rotation that need it.
+  void RequestRewardVideo();
+  // Shows one reward video; the callback gets its outcome. Ignored while a video is on screen.
   void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
+  // The same without a callback: a watched video pays `coins` when `type` is Coins.
+  void ShowRewardVideo(int coins, RewardType type);
   // A video has ended: hands the outcome to the waiting request, once.
   void VideoWatchedSuccessfully(bool isRewarded);
 
@@ -138,14 +152,15 @@ class AdManager : public eng::Component {
   void Started() override;
   void Disabled() override;
   void Destroyed() override;
-  // Shows the video of the first advertising network that has one ready; false when none has.
-  // No network is part of the game yet.
-  virtual bool ShowReadyVideo();
 
  private:
   void CountSession();
   void CollectPopups();
   void ShowLoading(bool shown);
+  // Calls the first game scene again after `delay` seconds.
+  void RescheduleFirstScene(float delay);
+  void ShowVideoAtRotation();
+  void PayVideoReward(bool isRewarded);
   bool subscribed_ = false;
   bool listening_ = false;
 };
