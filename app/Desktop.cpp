@@ -1,6 +1,7 @@
 #include "app/Desktop.h"
 
 #include <SDL.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <iostream>
@@ -27,6 +28,7 @@ namespace {
 // jump the game ahead.
 constexpr float kMaxFrameSeconds = 0.1f;
 constexpr float kHeadlessFrameSeconds = 1.f / 60.f;
+constexpr const char* kLevelScene = "Game";
 
 // Opens the saved progress; a damaged store is kept aside by the store itself.
 std::unique_ptr<eng::Prefs> OpenProgress(const std::filesystem::path& dataDir) {
@@ -56,6 +58,26 @@ std::unique_ptr<eng::sdl::Display> OpenDisplay(const Options& options) {
   return window;
 }
 
+// A development run's own data folder, made fresh and removed at the end, so that the player's
+// saved progress and reminders stay as they were.
+class ScratchDataDir {
+ public:
+  ScratchDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pin-escape-dev-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchDataDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDataDir(const ScratchDataDir&) = delete;
+  ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 float FrameSeconds(Uint64& last) {
   Uint64 now = SDL_GetPerformanceCounter();
   float dt = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
@@ -66,8 +88,23 @@ float FrameSeconds(Uint64& last) {
 }  // namespace
 
 int RunGame(const Options& options, FrameHook* hook) {
-  std::filesystem::path dataDir =
-      options.dataDir.empty() ? eng::DefaultDataDir() : std::filesystem::path(options.dataDir);
+  const bool development = options.autoplay || options.level > 0;
+  std::unique_ptr<ScratchDataDir> scratch;
+  if (development && options.dataDir.empty()) {
+    scratch = std::make_unique<ScratchDataDir>();
+    if (scratch->path().empty()) {
+      std::cerr << "pin-escape: cannot make a scratch data folder for a development run (--data-dir DIR names one)\n";
+      return 1;
+    }
+  }
+  std::filesystem::path dataDir;
+  try {
+    dataDir = scratch ? scratch->path()
+                      : options.dataDir.empty() ? eng::DefaultDataDir() : std::filesystem::path(options.dataDir);
+  } catch (const eng::PrefsError& e) {
+    std::cerr << "pin-escape: " << e.what() << "\n";
+    return 1;
+  }
   auto progress = OpenProgress(dataDir);
   if (!progress) return 1;
   eng::SetCurrentPrefs(progress.get());
@@ -96,6 +133,9 @@ int RunGame(const Options& options, FrameHook* hook) {
         hook->Begin(runtime);
       else if (!options.scene.empty())
         runtime.LoadScene(options.scene);
+      else if (options.level > 0)
+        // Straight into the level scene, which serves its pages without the start-up scene.
+        runtime.LoadScene(kLevelScene);
       else if (!runtime.scenes().buildList().empty())
         runtime.LoadScene(runtime.scenes().buildList().front());
     } catch (const eng::LoadError& e) {

@@ -30,13 +30,16 @@ std::string Usage() {
          "  --window WxH         window size in pixels (default 540x960)\n"
          "  --fullscreen         fill the screen\n"
          "  --scene NAME         start in scene NAME instead of the start-up scene\n"
-         "  --level N            play level N (development)\n"
+         "  --level N            play level N in the level scene (development)\n"
          "  --frames N           run N frames, then quit\n"
          "  --screenshot FILE    write the last frame to FILE (PNG); needs --frames\n"
          "  --headless           run without a window\n"
          "  --notification TEXT  start as if launched from a notification carrying TEXT\n"
          "  --autoplay           play levels by their shortest solution\n"
-         "  --levels A-B         the levels to autoplay\n";
+         "  --levels A-B         the levels to autoplay\n"
+         "\n"
+         "--level and --autoplay keep their progress in a scratch folder, removed at the end,\n"
+         "unless --data-dir names one; the player's saved progress is never touched.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
