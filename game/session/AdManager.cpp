@@ -130,10 +130,7 @@ void AdManager::Started() {
 
 void AdManager::CountSession() {
   eng::Prefs& prefs = eng::prefs();
-  // Reads of a value of another type give the default; only a stored string reads back as one.
-  const std::string kNoString = "\x01";
-  if (prefs.HasKey(kSessionCount) && prefs.GetString(kSessionCount, kNoString) != kNoString)
-    eng::LogWarning("start-up: the stored \"" + kSessionCount + "\" is not a number; counting from 0 again");
+  // A value that is not a number reads as the default, and the store says so in the log.
   int previous = prefs.GetInt(kSessionCount, 0);
   if (previous < 0) {
     eng::LogWarning("start-up: the stored \"" + kSessionCount + "\" is " + std::to_string(previous) +
