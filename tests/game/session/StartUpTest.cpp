@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <optional>
@@ -18,47 +19,11 @@
 #include "game/level/Levelshandler.h"
 #include "game/session/AdManager.h"
 #include "game/session/AllAdsHandler.h"
-#include <algorithm>
+#include "tests/support/StartUpScene.h"
 
 namespace {
 
-// The shipped start-up scene over progress kept in memory; every scene it loads is counted.
-class StartUp : public ::testing::Test {
- protected:
-  void SetUp() override {
-    eng::SetCurrentPrefs(store.get());
-    StoreManager::Characterselected = 1;
-  }
-  void TearDown() override {
-    rt.reset();
-    eng::SetCurrentPrefs(nullptr);
-  }
-
-  void Launch() {
-    rt = std::make_unique<eng::Runtime>();
-    rt->scenes().OnSceneLoaded([this](const std::string& scene) { loaded.push_back(scene); });
-    rt->LoadScene("Startup");
-    rt->Step();
-  }
-  void Returning() { store->SetString(AdManager::kIsGotWelcomeGift, "true"); }
-
-  AdManager& Ads() { return *AdManager::instance; }
-  bool OverlayShown() { return Ads().Loading && Ads().Loading->activeInHierarchy(); }
-  bool WelcomeShown() {
-    return WelcomePageHandler::instance && WelcomePageHandler::instance->object().activeInHierarchy();
-  }
-  int GameLoads() const { return int(std::count(loaded.begin(), loaded.end(), "Game")); }
-  int AdManagersInWorld() {
-    int n = 0;
-    for (auto& root : rt->world().roots()) n += int(root->GetComponentsInChildren<AdManager>(true).size());
-    return n;
-  }
-
-  std::unique_ptr<eng::Prefs> store = eng::Prefs::OpenInMemory();
-  eng::StandInServices platform;
-  std::unique_ptr<eng::Runtime> rt;
-  std::vector<std::string> loaded;
-};
+using test::StartUp;
 
 TEST_F(StartUp, FirstRunWaitsOnTheWelcomePageAndLoadsTheLevelSceneOnceAccepted) {
   Launch();
