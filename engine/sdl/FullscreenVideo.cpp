@@ -39,7 +39,6 @@ FullscreenVideo& FullscreenVideo::Of(World& world) {
   return video;
 }
 
-
 bool FullscreenVideo::Play(const std::string& path, std::function<void()> onFinished) {
   player_.Stop();
   finished_ = false;
