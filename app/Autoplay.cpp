@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/sdl/FullscreenVideo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
@@ -22,6 +23,8 @@ constexpr float kPageWait = 8.f;
 constexpr float kButtonSettle = 1.f;
 // The next level loads through the loading page (or after the boss-fight interlude).
 constexpr float kLoadWait = 15.f;
+// The splash, the welcome page and the start-up timers come before the first level.
+constexpr float kStartUpWait = 40.f;
 
 template <class F>
 void Walk(eng::Object& o, const F& visit) {
@@ -29,8 +32,8 @@ void Walk(eng::Object& o, const F& visit) {
   for (auto& child : o.children()) Walk(*child, visit);
 }
 
-// The interactable button of an open page that goes on to the next level, if one shows.
-eng::Button* NextLevelButton(eng::World& world) {
+// The interactable button of an open page bound to one of `methods`, if one shows.
+eng::Button* ShownButton(eng::World& world, const std::vector<std::string>& methods) {
   eng::Button* found = nullptr;
   for (auto& root : world.roots())
     Walk(*root, [&](eng::Object& o) {
@@ -38,10 +41,19 @@ eng::Button* NextLevelButton(eng::World& world) {
       for (auto* b : o.GetComponents<eng::Button>()) {
         if (!b->IsInteractable()) continue;
         for (const auto& binding : b->onClick.bindings)
-          if (std::ranges::count(Autoplay::NextLevelMethods(), binding.method)) found = b;
+          if (std::ranges::count(methods, binding.method)) found = b;
       }
     });
   return found;
+}
+
+eng::Button* NextLevelButton(eng::World& world) { return ShownButton(world, Autoplay::NextLevelMethods()); }
+
+// The welcome page's accept button, once the splash no longer covers it.
+eng::Button* AcceptButton(eng::World& world) {
+  if (eng::FullscreenVideo::Of(world).IsPlaying()) return nullptr;
+  static const std::vector<std::string> accept = {Autoplay::kAcceptMethod};
+  return ShownButton(world, accept);
 }
 
 eng::Vec2 ScreenPoint(const eng::Button& b) {
@@ -68,7 +80,37 @@ Autoplay::~Autoplay() = default;
 
 void Autoplay::Begin(eng::Runtime& rt) {
   if (levels_.empty()) return;
-  Start(rt, 0, true);
+  const auto& build = rt.scenes().buildList();
+  if (!source_.json.empty() || build.empty() || build.front() == source_.scene) {
+    Start(rt, 0, true);
+    return;
+  }
+  // The start-up scene loads the level scene at the stored level.
+  StoreManager::SetTotallevelsunlocked(levels_[0].number);
+  rt.LoadScene(build.front());
+  phase_ = Phase::StartingUp;
+  waited_ = seen_ = 0;
+  tapFrames_ = 0;
+}
+
+void Autoplay::StartingUp(eng::Runtime& rt, float dt) {
+  waited_ += dt;
+  if (Levelshandler::Obj) {
+    Start(rt, 0, false);
+    return;
+  }
+  if (!accepted_) {
+    seen_ = AcceptButton(rt.world()) ? seen_ + dt : 0;
+    if (seen_ >= kButtonSettle && tapFrames_ == 0) {
+      tapFrames_ = 2;
+      accepted_ = true;
+    }
+  }
+  if (waited_ >= kStartUpWait) {
+    out_ << "autoplay: the start-up scene did not lead to the level scene" << std::endl;
+    ++stuck_;
+    phase_ = Phase::Done;
+  }
 }
 
 void Autoplay::Start(eng::Runtime& rt, size_t index, bool load) {
@@ -91,10 +133,10 @@ void Autoplay::Start(eng::Runtime& rt, size_t index, bool load) {
 
 void Autoplay::BeforeFrame(eng::Runtime& rt) {
   if (phase_ == Phase::Playing && player_) player_->BeforeFrame();
-  if (phase_ == Phase::AwaitingLoad && tapFrames_ > 0) {
+  if ((phase_ == Phase::AwaitingLoad || phase_ == Phase::StartingUp) && tapFrames_ > 0) {
     // The press, then the release a frame later, where the button is.
     eng::Input* input = rt.world().Get<eng::Input>();
-    eng::Button* button = NextLevelButton(rt.world());
+    eng::Button* button = phase_ == Phase::StartingUp ? AcceptButton(rt.world()) : NextLevelButton(rt.world());
     if (input && button) {
       eng::Vec2 at = ScreenPoint(*button);
       if (tapFrames_ == 2)
@@ -112,6 +154,9 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
   float dt = rt.time().unscaledDeltaTime;
   switch (phase_) {
     case Phase::Done: return false;
+    case Phase::StartingUp:
+      StartingUp(rt, dt);
+      break;
     case Phase::Playing:
       if (!player_) return phase_ != Phase::Done;
       player_->AfterFrame();

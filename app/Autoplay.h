@@ -16,7 +16,8 @@ class Object;
 // Plays levels one after another by the level checker's shortest solutions, through the same
 // pointer events a player's finger makes, and leaves each won level through the complete
 // page's next-level button as a player would. One line per level: "level N: won in T s" or
-// "level N: lost (cause)".
+// "level N: lost (cause)". The game's own levels are reached as a player reaches them: through
+// the start-up scene, accepting its welcome page on a first run.
 class Autoplay : public FrameHook {
  public:
   struct Level {
@@ -40,13 +41,15 @@ class Autoplay : public FrameHook {
 
   // Names of the methods a complete page's buttons call to go on to the next level.
   static const std::vector<std::string>& NextLevelMethods();
+  static inline const std::string kAcceptMethod = "Acceptbuttonclicked";
 
  private:
-  enum class Phase { Playing, AwaitingPage, AwaitingLoad, Done };
+  enum class Phase { StartingUp, Playing, AwaitingPage, AwaitingLoad, Done };
 
   void Start(eng::Runtime& rt, size_t index, bool load);
   void LevelOver(eng::Runtime& rt, bool won);
   void GoOn(eng::Runtime& rt);
+  void StartingUp(eng::Runtime& rt, float dt);
 
   std::vector<Level> levels_;
   std::ostream& out_;
@@ -60,6 +63,7 @@ class Autoplay : public FrameHook {
   const void* scene_ = nullptr;  // the level handler of the scene being played
   int won_ = 0, lost_ = 0, stuck_ = 0;
   bool warnedNoPage_ = false;
+  bool accepted_ = false;
 };
 
 // Finds the shortest solutions of the levels of `--levels A-B` (all by default) with the level

@@ -1,7 +1,6 @@
 #include "app/Desktop.h"
 
 #include <SDL.h>
-
 #include <stdlib.h>
 
 #include <algorithm>
@@ -33,6 +32,7 @@ namespace {
 // jump the game ahead.
 constexpr float kMaxFrameSeconds = 0.1f;
 constexpr float kHeadlessFrameSeconds = 1.f / 60.f;
+constexpr const char* kLevelScene = "Game";
 
 // A development run's saved progress and service files: a fresh temporary folder, removed at the
 // end of the run.
@@ -144,6 +144,9 @@ int RunGame(const Options& options, FrameHook* hook) {
         hook->Begin(runtime);
       else if (!options.scene.empty())
         runtime.LoadScene(options.scene);
+      else if (options.level > 0)
+        // Straight into the level scene, which serves its pages without the start-up scene.
+        runtime.LoadScene(kLevelScene);
       else if (!runtime.scenes().buildList().empty())
         runtime.LoadScene(runtime.scenes().buildList().front());
     } catch (const eng::LoadError& e) {

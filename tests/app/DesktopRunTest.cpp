@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,11 +78,43 @@ Picture Read(const fs::path& png) {
   return p;
 }
 
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 class DesktopRun : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary(); }
   RunFolder dir;
 };
+
+TEST_F(DesktopRun, AutoplayComesInThroughTheWelcomePageOfAFreshDataFolder) {
+  ASSERT_EQ(RunGame("", "--headless --autoplay --levels 1-2", dir), 0) << ReadText(dir / "log.txt");
+  const std::string log = ReadText(dir / "log.txt");
+  EXPECT_NE(log.find("welcomegift open"), std::string::npos) << log;
+  EXPECT_NE(log.find("level 1: won"), std::string::npos) << log;
+  EXPECT_NE(log.find("level 2: won"), std::string::npos) << log;
+  // The reminders of this launch are in the data folder.
+  EXPECT_NE(ReadText(dir / "data" / "notifications.json").find("\"Reward\""), std::string::npos);
+}
+
+// Without --data-dir, a development run keeps its progress in a scratch folder of its own.
+TEST_F(DesktopRun, DevelopmentRunsLeaveThePlayersDataFolderAlone) {
+  for (const std::string run : {"--headless --level 2 --frames 30", "--headless --autoplay --levels 1-1"}) {
+    SCOPED_TRACE(run);
+    std::string command = "env SDL_AUDIODRIVER=dummy HOME='" + (dir / "home").string() + "' XDG_DATA_HOME='" +
+                          (dir / "xdg").string() + "' '" + GameBinary().string() + "' " + run + " > '" +
+                          (dir / "log.txt").string() + "' 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadText(dir / "log.txt");
+    EXPECT_FALSE(fs::exists(dir / "xdg")) << "the player's data folder was made";
+    EXPECT_FALSE(fs::exists(dir / "home"));
+  }
+}
 
 TEST_F(DesktopRun, WindowUnderAVirtualDisplayWritesAScreenshotOfTheGame) {
   if (!HasProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
