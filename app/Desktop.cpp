@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/ads/DesktopAdNetworks.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -87,6 +88,9 @@ int RunGame(const Options& options, FrameHook* hook) {
   std::unique_ptr<eng::sdl::SceneRenderer> renderer;
   if (display) renderer = std::make_unique<eng::sdl::SceneRenderer>(display->renderer());
   eng::sdl::EventFeed feed;
+  // The advertising networks and their house advert, installed before the scene's session
+  // manager asks for them and gone only after the scene is.
+  eng::DesktopAdNetworks adverts(options.ads);
 
   int status = 0;
   {
@@ -125,6 +129,7 @@ int RunGame(const Options& options, FrameHook* hook) {
       eng::web().Poll();
       eng::PollServices();
       eng::services().toast->Update(dt);
+      adverts.Update(dt);
       haptic.Update(dt);
       if (hook) hook->BeforeFrame(runtime);
       runtime.Step(1, dt);

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -16,6 +17,20 @@ bool ParsePair(const std::string& s, char sep, int& a, int& b, int lo, int hi) {
   size_t at = s.find(sep);
   return at != std::string::npos && ParseInt(s.substr(0, at), a, lo, hi) &&
          ParseInt(s.substr(at + 1), b, lo, hi);
+}
+
+bool ParseList(const std::string& s, std::vector<int>& out, int lo, int hi) {
+  std::vector<int> values;
+  size_t at = 0;
+  while (at <= s.size()) {
+    size_t comma = std::min(s.find(',', at), s.size());
+    int v = 0;
+    if (!ParseInt(s.substr(at, comma - at), v, lo, hi)) return false;
+    values.push_back(v);
+    at = comma + 1;
+  }
+  out = std::move(values);
+  return true;
 }
 
 }  // namespace
@@ -36,7 +51,10 @@ std::string Usage() {
          "  --headless           run without a window\n"
          "  --notification TEXT  start as if launched from a notification carrying TEXT\n"
          "  --autoplay           play levels by their shortest solution\n"
-         "  --levels A-B         the levels to autoplay\n";
+         "  --levels A-B         the levels to autoplay\n"
+         "  --skip-by-video N,.. autoplay skips these levels with the skip button's reward video\n"
+         "  --ads MODE           advert networks: ready, slow, never or failing, or per\n"
+         "                       network as 2=MODE,3=MODE,4=MODE (default ready)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -90,6 +108,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(a, v) || !ParsePair(v, '-', o.firstLevel, o.lastLevel, 1, 100000) ||
           o.firstLevel > o.lastLevel)
         return fail("--levels needs a range like 1-15");
+    } else if (a == "--skip-by-video") {
+      if (!value(a, v) || !ParseList(v, o.skipByVideo, 1, 100000))
+        return fail("--skip-by-video needs level numbers like 3 or 3,7");
+    } else if (a == "--ads") {
+      std::string why;
+      if (!value(a, v)) return fail("--ads needs a mode: ready, slow, never or failing");
+      if (!eng::ParseAdReadiness(v, o.ads, why)) return fail("--ads " + why);
     } else {
       return fail("unknown option " + a);
     }

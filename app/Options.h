@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdReadiness.h"
+
 // The command line of the game.
 struct Options {
   bool help = false;
@@ -19,6 +21,8 @@ struct Options {
   std::string notification; // the callback text of the notification that launched the game
   bool autoplay = false;
   int firstLevel = 0, lastLevel = 0;  // --levels A-B
+  std::vector<int> skipByVideo;       // autoplay skips these levels through a reward video
+  eng::AdReadinessSettings ads;       // how ready the desktop advertising networks are
   std::string command;      // a tool run instead of the game, e.g. "check-levels"
   std::vector<std::string> commandArgs;
 };
