@@ -142,7 +142,33 @@ void Painter::DrawPicture(const std::string& path, SDL_FPoint centerPx, SDL_FPoi
   SDL_SetTextureAlphaMod(texture, tint.a);
   SDL_FRect dest{centerPx.x - sizePx.x / 2, centerPx.y - sizePx.y / 2, sizePx.x, sizePx.y};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (rotationDeg == 0 && DrawVisiblePart(texture, dest, flip)) return;
   SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, rotationDeg, nullptr, SDL_RendererFlip(flip));
+}
+
+// The software renderer scales a whole picture before it cuts it to the screen, so a picture
+// blown up far past the screen (the level camera zoomed right in on the background) would need
+// gigabytes. Such an unturned picture is cut first to the whole texels the screen shows.
+bool Painter::DrawVisiblePart(SDL_Texture* texture, const SDL_FRect& dest, int flip) {
+  int outW = 0, outH = 0, tw = 0, th = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return false;
+  if (dest.w <= 2.f * float(outW) && dest.h <= 2.f * float(outH)) return false;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+  float x0 = std::max(dest.x, 0.f), x1 = std::min(dest.x + dest.w, float(outW));
+  float y0 = std::max(dest.y, 0.f), y1 = std::min(dest.y + dest.h, float(outH));
+  if (x1 <= x0 || y1 <= y0) return true;  // nothing of it on screen
+  float sx = dest.w / float(tw), sy = dest.h / float(th);
+  int u0 = std::clamp(int(std::floor((x0 - dest.x) / sx)), 0, tw);
+  int u1 = std::clamp(int(std::ceil((x1 - dest.x) / sx)), 0, tw);
+  int v0 = std::clamp(int(std::floor((y0 - dest.y) / sy)), 0, th);
+  int v1 = std::clamp(int(std::ceil((y1 - dest.y) / sy)), 0, th);
+  if (u1 <= u0 || v1 <= v0) return true;
+  SDL_FRect part{dest.x + float(u0) * sx, dest.y + float(v0) * sy, float(u1 - u0) * sx, float(v1 - v0) * sy};
+  // Screen column u shows texture column u, or its mirror when flipped.
+  bool flipX = flip & SDL_FLIP_HORIZONTAL, flipY = flip & SDL_FLIP_VERTICAL;
+  SDL_Rect src{flipX ? tw - u1 : u0, flipY ? th - v1 : v0, u1 - u0, v1 - v0};
+  SDL_RenderCopyExF(renderer_, texture, &src, &part, 0, nullptr, SDL_RendererFlip(flip));
+  return true;
 }
 
 void Painter::DrawRawRGBA(const std::uint8_t* pixels, int w, int h, SDL_FRect dest) {

@@ -77,6 +77,7 @@ class Painter {
   std::size_t CachedTextCount() const { return textCache_.size(); }
 
  private:
+  bool DrawVisiblePart(SDL_Texture* texture, const SDL_FRect& dest, int flip);
   struct TextKey {
     std::string text;
     int size, outline, align;

@@ -89,6 +89,34 @@ TEST_F(PainterTest, PngPictureIsDrawnStretchedToItsSize) {
   EXPECT_FALSE(canvas.Lit(45, 70));
 }
 
+// A picture far larger than the screen (a camera zoomed right in) shows the texels under the
+// screen, mirrored when flipped, without scaling the whole of it first.
+TEST_F(PainterTest, PictureFarLargerThanTheScreenShowsItsPartUnderTheScreen) {
+  SDL_Surface* halves = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect left{0, 0, 32, 64}, right{32, 0, 32, 64};
+  SDL_FillRect(halves, &left, SDL_MapRGBA(halves->format, 200, 0, 0, 255));
+  SDL_FillRect(halves, &right, SDL_MapRGBA(halves->format, 0, 0, 200, 255));
+  std::string path = dir.Path("halves.png");
+  ASSERT_EQ(IMG_SavePNG(halves, path.c_str()), 0);
+  SDL_FreeSurface(halves);
+
+  const SDL_Color red{200, 0, 0, 255}, blue{0, 0, 200, 255};
+  for (bool flipX : {false, true}) {
+    SCOPED_TRACE(flipX ? "flipped" : "plain");
+    canvas.Clear({0, 0, 0, 255});
+    // 640 px over the 100 px canvas: texels of 10 px, the middle of the picture at x 50.
+    painter.DrawPicture(path, {50, 50}, {640, 640}, 0, {255, 255, 255, 255}, flipX, false);
+    EXPECT_TRUE(Near(canvas.At(5, 50), flipX ? blue : red));
+    EXPECT_TRUE(Near(canvas.At(30, 10), flipX ? blue : red));
+    EXPECT_TRUE(Near(canvas.At(70, 90), flipX ? red : blue));
+    EXPECT_TRUE(Near(canvas.At(95, 50), flipX ? red : blue));
+  }
+  // Texels of 1000 px: scaled whole, this picture would take gigabytes.
+  canvas.Clear({0, 0, 0, 255});
+  painter.DrawPicture(path, {50, 50}, {64000, 64000}, 0);
+  EXPECT_EQ(canvas.CountLit({0, 0, 100, 100}), 100 * 100);
+}
+
 TEST_F(PainterTest, HalfTransparentTintBlendsWithWhatIsBehind) {
   std::string path = dir.Write("white.svg", kWhiteSvg);
   canvas.Clear({0, 0, 200, 255});
