@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/FieldTypes.h"
-#include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
@@ -129,7 +128,6 @@ void Levelcompletehandler::Setup() {
   int m = n % kGroupSize;
   SetShown(Nextbutton, false);
   SetShown(Bossfightbutton, false);
-  eng::Log("Current level number..." + std::to_string(n));
   if (n >= 1 && (n + 1) % kGroupSize == 0)
     SetShown(Bossfightbutton, true);
   else
