@@ -45,6 +45,8 @@ bool Overlays::Modal() const {
          (social && social->HasPending());
 }
 
+bool Overlays::TakesKeys() const { return AdvertOnScreen() != nullptr; }
+
 void Overlays::Draw(const SDL_Rect& view) {
   view_ = view;
   buttons_.clear();

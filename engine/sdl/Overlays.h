@@ -31,6 +31,9 @@ class Overlays {
 
   // Whether a page or dialog covers the game now.
   bool Modal() const;
+  // The keys are kept from the game too: an advert on screen is not left by the back button,
+  // only by its close button, as on a phone.
+  bool TakesKeys() const;
   // A press at a screen point of the game view; true when an overlay takes it.
   bool Press(Vec2 screen);
   // The end of a press the overlays took: a button pressed and released over is used.
