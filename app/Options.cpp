@@ -166,6 +166,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   if (!o.command.empty() && !notCommon.empty())
     return fail(notCommon + " does not go with " + o.command);
   if (!o.screenshot.empty() && o.frames == 0) return fail("--screenshot needs --frames N");
+  if (!o.skipByVideo.empty() && !o.autoplay) return fail("--skip-by-video goes with --autoplay");
+  if (o.firstLevel > 0)
+    for (int n : o.skipByVideo)
+      if (n < o.firstLevel || n > o.lastLevel)
+        return fail("--skip-by-video " + std::to_string(n) + " is not among --levels " + std::to_string(o.firstLevel) +
+                    "-" + std::to_string(o.lastLevel));
   return {o, {}};
 }
 
@@ -175,5 +181,7 @@ std::string CheckLevelRange(const Options& o, int levelCount) {
     return "--level " + std::to_string(*o.level) + " is outside " + range;
   if (o.firstLevel > 0 && o.lastLevel > levelCount)
     return "--levels " + std::to_string(o.firstLevel) + "-" + std::to_string(o.lastLevel) + " is outside " + range;
+  for (int n : o.skipByVideo)
+    if (n > levelCount) return "--skip-by-video " + std::to_string(n) + " is outside " + range;
   return {};
 }

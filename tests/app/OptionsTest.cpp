@@ -102,6 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{{"check-level"}, "unknown command check-level (the one command is check-levels)"}),
     CaseName);
 
+INSTANTIATE_TEST_SUITE_P(
+    SkipsByVideo, RefusedCommandLine,
+    ::testing::Values(Refused{{"--skip-by-video", "3"}, "--skip-by-video goes with --autoplay"},
+                      Refused{{"--autoplay", "--levels", "1-5", "--skip-by-video", "2,7"},
+                              "--skip-by-video 7 is not among --levels 1-5"},
+                      Refused{{"--autoplay", "--levels", "1-5", "--skip-by-video", "1,5"}, ""},
+                      Refused{{"--autoplay", "--skip-by-video", "16"}, "--skip-by-video 16 is outside the levels 1 to 15"},
+                      Refused{{"--autoplay", "--skip-by-video", "4"}, ""}),
+    CaseName);
+
 TEST(CommandLine, DataDirGoesOnEitherSideOfTheCommandAndTheRestIsTheCheckers) {
   struct Case {
     Args args;
