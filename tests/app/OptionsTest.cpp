@@ -139,6 +139,7 @@ TEST(CommandLine, DevelopmentOptionsMakeADevelopmentRun) {
   };
   for (const Case& c : std::vector<Case>{{{}, false},
                                          {{"--window", "720x1280", "--fullscreen"}, false},
+                                         {{"--ads", "never"}, false},  // the player's own choice
                                          {{"--data-dir", "D"}, false},
                                          {{"--autoplay"}, true},
                                          {{"--level", "4"}, true},
@@ -174,7 +175,8 @@ TEST(Help, ListsEachOptionOnceInItsGroup) {
       {"--window", "Game"},        {"--fullscreen", "Game"},      {"--scene", "Development"},
       {"--level", "Development"},  {"--frames", "Development"},   {"--screenshot", "Development"},
       {"--headless", "Development"}, {"--notification", "Development"}, {"--autoplay", "Development"},
-      {"--levels", "Development"}, {"--dev-keys", "Development"}, {"LEVEL", "check-levels command"},
+      {"--levels", "Development"}, {"--dev-keys", "Development"}, {"--ads", "Game"},
+      {"--skip-by-video", "Development"}, {"LEVEL", "check-levels command"},
       {"--json", "check-levels command"},  {"--jobs", "check-levels command"},    {"--sheet", "check-levels command"}};
   EXPECT_EQ(groupOf, expected) << usage;
   for (const auto& [option, n] : times) EXPECT_EQ(n, 1) << option << " is listed " << n << " times";
