@@ -180,7 +180,8 @@ int RunGame(const Options& options, FrameHook* hook) {
       adverts.Update(dt);
       haptic.Update(dt);
       if (hook) hook->BeforeFrame(runtime);
-      runtime.Step(1, dt);
+      // As on a phone, where the advert covers the game, the game stands still beneath it.
+      if (!adverts.screen().IsShowing()) runtime.Step(1, dt);
       bool over = hook && !hook->AfterFrame(runtime);
       bool last = over || (options.frames > 0 && frame >= options.frames);
       if (renderer) {
