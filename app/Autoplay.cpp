@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/ads/HouseAd.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
@@ -23,6 +24,8 @@ constexpr float kPageWait = 8.f;
 constexpr float kButtonSettle = 1.f;
 // The next level loads through the loading page (or after the boss-fight interlude).
 constexpr float kLoadWait = 15.f;
+// From the skip button's press to the end of its reward video: the adverts run a few seconds.
+constexpr float kVideoWait = 30.f;
 // The splash, the welcome page and the start-up timers come before the first level.
 constexpr float kStartUpWait = 40.f;
 
@@ -32,8 +35,8 @@ void Walk(eng::Object& o, const F& visit) {
   for (auto& child : o.children()) Walk(*child, visit);
 }
 
-// The interactable button of an open page bound to one of `methods`, if one shows.
-eng::Button* ShownButton(eng::World& world, const std::vector<std::string>& methods) {
+// The interactable button of an open page that calls one of `methods`, if one shows.
+eng::Button* ButtonCalling(eng::World& world, const std::vector<std::string>& methods) {
   eng::Button* found = nullptr;
   for (auto& root : world.roots())
     Walk(*root, [&](eng::Object& o) {
@@ -47,13 +50,17 @@ eng::Button* ShownButton(eng::World& world, const std::vector<std::string>& meth
   return found;
 }
 
-eng::Button* NextLevelButton(eng::World& world) { return ShownButton(world, Autoplay::NextLevelMethods()); }
+eng::Button* NextLevelButton(eng::World& world) { return ButtonCalling(world, Autoplay::NextLevelMethods()); }
+
+const std::vector<std::string>& AcceptMethods() {
+  static const std::vector<std::string> accept = {Autoplay::kAcceptMethod};
+  return accept;
+}
 
 // The welcome page's accept button, once the splash no longer covers it.
 eng::Button* AcceptButton(eng::World& world) {
   if (eng::FullscreenVideo::Of(world).IsPlaying()) return nullptr;
-  static const std::vector<std::string> accept = {Autoplay::kAcceptMethod};
-  return ShownButton(world, accept);
+  return ButtonCalling(world, AcceptMethods());
 }
 
 eng::Vec2 ScreenPoint(const eng::Button& b) {
@@ -69,6 +76,11 @@ eng::Vec2 ScreenPoint(const eng::Button& b) {
 
 const std::vector<std::string>& Autoplay::NextLevelMethods() {
   static const std::vector<std::string> names = {"Nextbuttonfunc", "Bossfightbuttonfunc"};
+  return names;
+}
+
+const std::vector<std::string>& Autoplay::SkipMethods() {
+  static const std::vector<std::string> names = {"Skiplevel"};
   return names;
 }
 
@@ -103,6 +115,7 @@ void Autoplay::StartingUp(eng::Runtime& rt, float dt) {
     seen_ = AcceptButton(rt.world()) ? seen_ + dt : 0;
     if (seen_ >= kButtonSettle && tapFrames_ == 0) {
       tapFrames_ = 2;
+      tapMethods_ = &AcceptMethods();
       accepted_ = true;
     }
   }
@@ -123,6 +136,12 @@ void Autoplay::Start(eng::Runtime& rt, size_t index, bool load) {
   scene_ = Levelshandler::Obj.get();
   player_ = std::make_unique<levelcheck::LevelPlayer>(rt, level.plan, settle_);
   phase_ = Phase::Playing;
+  if (level.byVideo) {
+    player_.reset();
+    phase_ = Phase::SkipPressing;
+    waited_ = seen_ = 0;
+    return;
+  }
   if (level.plan.empty() && !level.why.empty()) {
     out_ << "level " << level.number << ": lost (" << level.why << ")" << std::endl;
     ++lost_;
@@ -133,10 +152,11 @@ void Autoplay::Start(eng::Runtime& rt, size_t index, bool load) {
 
 void Autoplay::BeforeFrame(eng::Runtime& rt) {
   if (phase_ == Phase::Playing && player_) player_->BeforeFrame();
-  if ((phase_ == Phase::AwaitingLoad || phase_ == Phase::StartingUp) && tapFrames_ > 0) {
+  if ((phase_ == Phase::AwaitingLoad || phase_ == Phase::SkipWatching || phase_ == Phase::StartingUp) &&
+      tapFrames_ > 0 && tapMethods_) {
     // The press, then the release a frame later, where the button is.
     eng::Input* input = rt.world().Get<eng::Input>();
-    eng::Button* button = phase_ == Phase::StartingUp ? AcceptButton(rt.world()) : NextLevelButton(rt.world());
+    eng::Button* button = ButtonCalling(rt.world(), *tapMethods_);
     if (input && button) {
       eng::Vec2 at = ScreenPoint(*button);
       if (tapFrames_ == 2)
@@ -168,6 +188,7 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
       if (seen_ >= kButtonSettle) {
         phase_ = Phase::AwaitingLoad;
         tapFrames_ = 2;
+        tapMethods_ = &NextLevelMethods();
         waited_ = 0;
       } else if (waited_ >= kPageWait) {
         // No complete page in this scene: go on as its next-level button would.
@@ -197,8 +218,45 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
       }
       break;
     }
+    case Phase::SkipPressing:
+    case Phase::SkipWatching:
+      Skipping(rt, dt);
+      break;
   }
   return phase_ != Phase::Done;
+}
+
+// The skip button once it stands still, then its advert, closed as soon as it has played to its
+// end; the skip page then loads the next level as after a win.
+void Autoplay::Skipping(eng::Runtime& rt, float dt) {
+  const Level& level = levels_[at_];
+  waited_ += dt;
+  if (phase_ == Phase::SkipPressing) {
+    seen_ = ButtonCalling(rt.world(), SkipMethods()) ? seen_ + dt : 0;
+    if (seen_ >= kButtonSettle) {
+      phase_ = Phase::SkipWatching;
+      tapFrames_ = 2;
+      tapMethods_ = &SkipMethods();
+      waited_ = 0;
+    } else if (waited_ >= kPageWait) {
+      out_ << "level " << level.number << ": lost (no skip button showed)" << std::endl;
+      ++lost_;
+      GoOn(rt);
+    }
+    return;
+  }
+  eng::HouseAdScreen* advert = eng::HouseAdScreen::Current();
+  if (advert && advert->IsShowing() && advert->HasEnded()) {
+    advert->Close();
+    out_ << "level " << level.number << ": skipped by video" << std::endl;
+    phase_ = Phase::AwaitingLoad;
+    waited_ = 0;
+  } else if (waited_ >= kVideoWait) {
+    out_ << "level " << level.number << ": lost (no reward video played to its end)" << std::endl;
+    ++lost_;
+    if (advert) advert->Close();
+    GoOn(rt);
+  }
 }
 
 void Autoplay::LevelOver(eng::Runtime& rt, bool won) {
@@ -258,7 +316,8 @@ int RunAutoplay(const Options& options, std::ostream& out, std::ostream& err) {
   std::vector<Autoplay::Level> levels;
   for (const levelcheck::LevelReport& r : reports) {
     Autoplay::Level level{r.level, r.shortestWin, {}};
-    if (!r.solvable()) level.why = r.error.empty() ? "no winning sequence" : r.error;
+    level.byVideo = std::ranges::count(options.skipByVideo, r.level) > 0;
+    if (!r.solvable() && !level.byVideo) level.why = r.error.empty() ? "no winning sequence" : r.error;
     levels.push_back(std::move(level));
   }
   Autoplay autoplay(std::move(levels), out);

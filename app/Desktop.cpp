@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/ads/DesktopAdNetworks.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -135,6 +136,9 @@ int RunGame(const Options& options, FrameHook* hook) {
   std::unique_ptr<eng::sdl::SceneRenderer> renderer;
   if (display) renderer = std::make_unique<eng::sdl::SceneRenderer>(display->renderer());
   eng::sdl::EventFeed feed;
+  // The advertising networks and their house advert, installed before the scene's session
+  // manager asks for them and gone only after the scene is.
+  eng::DesktopAdNetworks adverts(options.ads);
 
   int status = 0;
   {
@@ -176,9 +180,11 @@ int RunGame(const Options& options, FrameHook* hook) {
       eng::web().Poll();
       eng::PollServices();
       eng::services().toast->Update(dt);
+      adverts.Update(dt);
       haptic.Update(dt);
       if (hook) hook->BeforeFrame(runtime);
-      runtime.Step(1, dt);
+      // As on a phone, where the advert covers the game, the game stands still beneath it.
+      if (!adverts.screen().IsShowing()) runtime.Step(1, dt);
       bool over = hook && !hook->AfterFrame(runtime);
       bool last = over || (options.frames > 0 && frame >= options.frames);
       if (renderer) {

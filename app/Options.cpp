@@ -24,6 +24,20 @@ bool ParsePair(const std::string& s, char sep, int& a, int& b, int lo = INT_MIN,
          ParseInt(s.substr(at + 1), b, lo, hi);
 }
 
+bool ParseList(const std::string& s, std::vector<int>& out, int lo, int hi) {
+  std::vector<int> values;
+  size_t at = 0;
+  while (at <= s.size()) {
+    size_t comma = std::min(s.find(',', at), s.size());
+    int v = 0;
+    if (!ParseInt(s.substr(at, comma - at), v, lo, hi)) return false;
+    values.push_back(v);
+    at = comma + 1;
+  }
+  out = std::move(values);
+  return true;
+}
+
 // The options that go with every run, the tool commands' included.
 bool Common(const std::string& option) { return option == "--data-dir" || option == "--help" || option == "-h"; }
 
@@ -47,6 +61,8 @@ std::string Usage() {
              "  --window WxH         window size in pixels, 100 to 8192 a side (default 540x960); a\n"
              "                       headless screenshot has this size too\n"
              "  --fullscreen         fill the screen\n"
+             "  --ads MODE           how ready the advertising networks are: ready (default), slow,\n"
+             "                       never or failing, or per network as 2=MODE,3=MODE,4=MODE\n"
              "\n"
              "Development:\n"
              "  A run with any of these keeps its progress in a throw-away folder, deleted at the end,\n"
@@ -61,6 +77,7 @@ std::string Usage() {
              "  --autoplay           play levels by their shortest solution\n"
              "  --levels A-B         the levels to autoplay (default: every level)\n"
              "  --dev-keys           F sends the hero on to the next checkpoint\n"
+             "  --skip-by-video N,.. autoplay skips these levels with the skip button's reward video\n"
              "\n"
              "check-levels command:\n"
              "  Plays every order of each level's pieces and tells which win. Exits 0 when every level\n"
@@ -137,6 +154,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--levels") {
       if (!value(v) || !ParsePair(v, '-', o.firstLevel, o.lastLevel, 1) || o.firstLevel > o.lastLevel)
         return fail("--levels needs a range like 1-15");
+    } else if (a == "--skip-by-video") {
+      if (!value(v) || !ParseList(v, o.skipByVideo, 1, 100000))
+        return fail("--skip-by-video needs level numbers like 3 or 3,7");
+    } else if (a == "--ads") {
+      std::string why;
+      if (!value(v)) return fail("--ads needs a mode: ready, slow, never or failing");
+      if (!eng::ParseAdReadiness(v, o.ads, why)) return fail("--ads " + why);
     } else if (a.rfind("-", 0) == 0) {
       return fail("unknown option " + a);
     } else {
@@ -146,6 +170,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   if (!o.command.empty() && !notCommon.empty())
     return fail(notCommon + " does not go with " + o.command);
   if (!o.screenshot.empty() && o.frames == 0) return fail("--screenshot needs --frames N");
+  if (!o.skipByVideo.empty() && !o.autoplay) return fail("--skip-by-video goes with --autoplay");
+  if (o.firstLevel > 0)
+    for (int n : o.skipByVideo)
+      if (n < o.firstLevel || n > o.lastLevel)
+        return fail("--skip-by-video " + std::to_string(n) + " is not among --levels " + std::to_string(o.firstLevel) +
+                    "-" + std::to_string(o.lastLevel));
   return {o, {}};
 }
 
@@ -155,5 +185,7 @@ std::string CheckLevelRange(const Options& o, int levelCount) {
     return "--level " + std::to_string(*o.level) + " is outside " + range;
   if (o.firstLevel > 0 && o.lastLevel > levelCount)
     return "--levels " + std::to_string(o.firstLevel) + "-" + std::to_string(o.lastLevel) + " is outside " + range;
+  for (int n : o.skipByVideo)
+    if (n > levelCount) return "--skip-by-video " + std::to_string(n) + " is outside " + range;
   return {};
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdReadiness.h"
+
 // The command line of the game.
 struct Options {
   // A window or headless picture larger than this a side would take gigabytes to draw into.
@@ -22,6 +24,8 @@ struct Options {
   std::string notification; // the callback text of the notification that launched the game
   bool autoplay = false;
   int firstLevel = 0, lastLevel = 0;  // --levels A-B
+  std::vector<int> skipByVideo;       // autoplay skips these levels through a reward video
+  eng::AdReadinessSettings ads;       // how ready the desktop advertising networks are
   bool devKeys = false;     // the keyboard shortcuts past the puzzles
   std::string command;      // a tool run instead of the game, e.g. "check-levels"
   std::vector<std::string> commandArgs;

@@ -31,7 +31,7 @@ TEST(CommandLine, ReadsEveryOption) {
   ParseResult r = ParseOptions({"--data-dir", "/tmp/x", "--window", "720x1280", "--fullscreen", "--scene",
                                 "Game", "--level", "3", "--frames", "30", "--screenshot", "a.png",
                                 "--headless", "--notification", "gift", "--autoplay", "--levels", "1-15",
-                                "--dev-keys"});
+                                "--dev-keys", "--skip-by-video", "3,7", "--ads", "2=never,4=slow"});
   ASSERT_TRUE(r.options) << r.error;
   const Options& o = *r.options;
   EXPECT_EQ(o.dataDir, "/tmp/x");
@@ -45,13 +45,16 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.notification, "gift");
   EXPECT_EQ(o.firstLevel, 1);
   EXPECT_EQ(o.lastLevel, 15);
+  EXPECT_EQ(o.skipByVideo, (std::vector<int>{3, 7}));
+  EXPECT_EQ(o.ads, (eng::AdReadinessSettings{eng::AdReadiness::Never, eng::AdReadiness::Ready, eng::AdReadiness::Slow}));
 }
 
 TEST(CommandLine, RefusesMalformedOptionsWithAMessage) {
   const std::vector<Args> bad = {
       {"--bogus"}, {"--window", "540"}, {"--window", "axb"}, {"--window", "540x960x2"},
       {"--level", "0"}, {"--level", "3x"}, {"--frames"}, {"--screenshot", "a.png"},
-      {"--levels", "5-2"}, {"--data-dir"}, {"play"}};
+      {"--levels", "5-2"}, {"--data-dir"}, {"play"}, {"--ads"}, {"--ads", "maybe"}, {"--ads", "6=ready"},
+      {"--skip-by-video", "3,,4"}, {"--skip-by-video", "0"}, {"--skip-by-video", "3,"}};
   for (auto& args : bad) EXPECT_NE(Refusal(args), "") << Joined(args);
 }
 
@@ -99,6 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{{"check-level"}, "unknown command check-level (the one command is check-levels)"}),
     CaseName);
 
+INSTANTIATE_TEST_SUITE_P(
+    SkipsByVideo, RefusedCommandLine,
+    ::testing::Values(Refused{{"--skip-by-video", "3"}, "--skip-by-video goes with --autoplay"},
+                      Refused{{"--autoplay", "--levels", "1-5", "--skip-by-video", "2,7"},
+                              "--skip-by-video 7 is not among --levels 1-5"},
+                      Refused{{"--autoplay", "--levels", "1-5", "--skip-by-video", "1,5"}, ""},
+                      Refused{{"--autoplay", "--skip-by-video", "16"}, "--skip-by-video 16 is outside the levels 1 to 15"},
+                      Refused{{"--autoplay", "--skip-by-video", "4"}, ""}),
+    CaseName);
+
 TEST(CommandLine, DataDirGoesOnEitherSideOfTheCommandAndTheRestIsTheCheckers) {
   struct Case {
     Args args;
@@ -126,6 +139,7 @@ TEST(CommandLine, DevelopmentOptionsMakeADevelopmentRun) {
   };
   for (const Case& c : std::vector<Case>{{{}, false},
                                          {{"--window", "720x1280", "--fullscreen"}, false},
+                                         {{"--ads", "never"}, false},  // the player's own choice
                                          {{"--data-dir", "D"}, false},
                                          {{"--autoplay"}, true},
                                          {{"--level", "4"}, true},
@@ -161,7 +175,8 @@ TEST(Help, ListsEachOptionOnceInItsGroup) {
       {"--window", "Game"},        {"--fullscreen", "Game"},      {"--scene", "Development"},
       {"--level", "Development"},  {"--frames", "Development"},   {"--screenshot", "Development"},
       {"--headless", "Development"}, {"--notification", "Development"}, {"--autoplay", "Development"},
-      {"--levels", "Development"}, {"--dev-keys", "Development"}, {"LEVEL", "check-levels command"},
+      {"--levels", "Development"}, {"--dev-keys", "Development"}, {"--ads", "Game"},
+      {"--skip-by-video", "Development"}, {"LEVEL", "check-levels command"},
       {"--json", "check-levels command"},  {"--jobs", "check-levels command"},    {"--sheet", "check-levels command"}};
   EXPECT_EQ(groupOf, expected) << usage;
   for (const auto& [option, n] : times) EXPECT_EQ(n, 1) << option << " is listed " << n << " times";
