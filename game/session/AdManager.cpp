@@ -1,35 +1,138 @@
 #include "game/session/AdManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "game/core/StoreManager.h"
+#include "game/core/UpdateMyCoins.h"
+#include "game/session/AllAdsHandler.h"
+#include "game/session/FacebookAdHandler.h"
 
-PE_COMPONENT(AdManager, eng::Component) {}
+PE_COMPONENT(AdManager, eng::Component) {
+  t.Field("RotationVideoAdsList", &AdManager::RotationVideoAdsList);
+}
 
 void AdManager::Created() { instance = this; }
 
-void AdManager::RunActions(int CurrentPage, int LvlNo, int /*score*/) {
-  eng::Log("page event " + std::to_string(CurrentPage) + " at level " + std::to_string(LvlNo));
+void AdManager::RunActions(int CurrentPage, int /*LvlNo*/, int /*score*/) {
+  if (CurrentPage == Menu || CurrentPage == LvlSelection || CurrentPage == Upgrade || CurrentPage == InGame)
+    RequestRewardVideo();
 }
 
 void AdManager::CheckUpgradeUnlockPopup(int /*LvlNo*/, UpgradeUnlockCallback callback) {
   if (callback) callback();
 }
 
+void AdManager::ShowToast(const std::string& msg) { eng::services().toast->ShowToast(msg); }
+
+// Reward videos.
+
+void AdManager::SetInitialAdIndex(bool IsGotXmlData) {
+  AdIndexAtVideoRAdsList = -1;
+  setNextVideoAdIndex();
+  AllAdsHandler* all = AllAdsHandler::instance.get();
+  if (all) all->IsEnableTovraReward = std::ranges::count(RotationVideoAdsList, 3) > 0;
+  if (RotationVideoAdsList.empty()) eng::LogWarning("reward videos: RotationVideoAdsList is empty, no video can show");
+  for (int code : RotationVideoAdsList)
+    if (code != 1 && (code < 2 || code > 4))
+      eng::LogWarning("reward videos: RotationVideoAdsList has " + std::to_string(code) +
+                      ", which names no network (2, 3 or 4); requests at its place show nothing");
+  if (!IsGotXmlData) return;
+  if (all) all->InitAdTypes();
+  RescheduleFirstScene(0.3f);
+}
+
+void AdManager::setNextVideoAdIndex() {
+  ++AdIndexAtVideoRAdsList;
+  if (AdIndexAtVideoRAdsList >= int(RotationVideoAdsList.size())) AdIndexAtVideoRAdsList = 0;
+}
+
+void AdManager::RequestRewardVideo() {
+  for (int code : RotationVideoAdsList) {
+    if (code == 2) {
+      AllAdsHandler* all = AllAdsHandler::instance.get();
+      if (!all) {
+        eng::LogError("reward videos: no AllAdsHandler to load network 2 with");
+        return;
+      }
+      all->RequestAdmobRewardBasedVideo();
+    } else if (code == 4) {
+      FacebookAdHandler* fb = FacebookAdHandler::instance.get();
+      if (!fb) {
+        eng::LogError("reward videos: no FacebookAdHandler to load network 4 with");
+        return;
+      }
+      fb->LoadFBRewardedVideo();
+    }
+  }
+}
+
+// A request while a video is on screen is ignored whole: it neither takes over the callback of
+// the video on screen nor moves the rotation on.
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
-  // A request that never got its answer is replaced, not answered.
+  AllAdsHandler* all = AllAdsHandler::instance.get();
+  if (all && all->IsRewardVideoRequested) return;
   RewardSuccessEvent = std::move(SuccessCallback);
-  if (!ShowReadyVideo()) ShowToast(kVideoNotReady);
+  ShowVideoAtRotation();
+}
+
+void AdManager::ShowRewardVideo(int coins, RewardType type) {
+  AllAdsHandler* all = AllAdsHandler::instance.get();
+  if (all && all->IsRewardVideoRequested) return;
+  VideoRewardCoins = coins;
+  VideoRewardType = type;
+  ShowVideoAtRotation();
+}
+
+void AdManager::ShowVideoAtRotation() {
+  int count = int(RotationVideoAdsList.size());
+  if (AdIndexAtVideoRAdsList < 0 || count == 0) return;
+  // The configuration may have shortened the list since the index was set.
+  if (AdIndexAtVideoRAdsList >= count) AdIndexAtVideoRAdsList = 0;
+  int code = RotationVideoAdsList[std::size_t(AdIndexAtVideoRAdsList)];
+  AllAdsHandler* all = AllAdsHandler::instance.get();
+  FacebookAdHandler* fb = FacebookAdHandler::instance.get();
+  if ((code == 2 || code == 3) && !all) {
+    ShowToast(code == 2 ? kVideoNotReady : kVideoNotReadyShort);
+  } else if (code == 2) {
+    all->ShowAdmobRewardBasedVideo();
+  } else if (code == 3) {
+    all->ShowTovraRewardedVideoAd();
+  } else if (code == 4) {
+    if (fb)
+      fb->ShowFBRewardBasedVideo();
+    else if (all)
+      all->ShowOtherRewardedAd();
+    else
+      ShowToast(kVideoNotReadyShort);
+  }
+  setNextVideoAdIndex();
 }
 
 void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
-  RewardVideoCallback callback = std::move(RewardSuccessEvent);
-  RewardSuccessEvent = nullptr;
-  if (callback) callback(isRewarded);
+  if (!RewardSuccessEvent) {
+    PayVideoReward(isRewarded);
+    return;
+  }
+  // Cleared before the call, so the callback may ask for another video.
+  RewardVideoCallback callback = std::exchange(RewardSuccessEvent, nullptr);
+  callback(isRewarded);
 }
 
-bool AdManager::ShowReadyVideo() { return false; }
+// The reward of a request made without a callback.
+void AdManager::PayVideoReward(bool isRewarded) {
+  if (!isRewarded || VideoRewardType != RewardType::Coins) return;
+  StoreManager::ADDCOINS(VideoRewardCoins);
+  if (UpdateMyCoins* label = UpdateMyCoins::Obj.get()) label->UpdateCoins();
+}
 
-void AdManager::ShowToast(const std::string& msg) { eng::services().toast->ShowToast(msg); }
+// Start-up.
+
+void AdManager::RescheduleFirstScene(float delay) {
+  if (!type()->FindMethod("LoadFirstScene")) return;
+  CancelInvoke("LoadFirstScene");
+  Invoke("LoadFirstScene", delay);
+}

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -19,22 +20,43 @@ class AdManager : public eng::Component {
     PLFToLF = 7, PLFToGame = 8, PauseReset = 9, LCPage = 10, LFPage = 11
   };
 
-  // Called once with true when the video was watched to its reward, false when it was cut short.
-  using RewardVideoCallback = std::function<void(bool)>;
   using UpgradeUnlockCallback = std::function<void()>;
-
-  static inline const std::string kVideoNotReady = "--------- Video not ready to display";
-
-  // The request waiting for its video to end, or empty.
-  RewardVideoCallback RewardSuccessEvent;
 
   // A page event: a page opening, a level starting or being left. `score` is ignored.
   virtual void RunActions(int CurrentPage, int LvlNo, int score);
   // The step before a level-complete button leaves the page; it continues at once.
   void CheckUpgradeUnlockPopup(int LvlNo, UpgradeUnlockCallback callback);
-  // Shows one reward video; the callback gets its outcome. With no video ready a toast says so
-  // and the callback is never called.
+
+  // Reward videos. Each request takes the network at the next place of the rotation; each
+  // network falls back on the others when it has nothing ready, and when none has, a toast says
+  // so and the callback is never called.
+
+  // What a reward is; stored and passed as an int.
+  enum class RewardType { WelcomeGift = 0, Coins = 1, DoubleCoins = 2, Resume = 3, WatchVideoAgain = 4, fullNitro = 5 };
+  // Called once with true when the video was watched to its reward, false when it was cut short.
+  using RewardVideoCallback = std::function<void(bool)>;
+
+  static inline const std::string kVideoNotReady = "--------- Video not ready to display";
+  static inline const std::string kVideoNotReadyShort = "Video not ready to display";
+
+  // Network codes in the order requests use them; codes other than 2, 3 and 4 show nothing.
+  std::vector<int> RotationVideoAdsList{1, 2, 3};
+  int AdIndexAtVideoRAdsList = 0;
+  // The request waiting for its video to end, or empty.
+  RewardVideoCallback RewardSuccessEvent;
+  int VideoRewardCoins = 0;
+  RewardType VideoRewardType = RewardType::Coins;
+
+  // Back to the start of the rotation; with the configuration read, the networks it switched
+  // on are initialised and the first scene is called again shortly.
+  void SetInitialAdIndex(bool IsGotXmlData);
+  void setNextVideoAdIndex();
+  // Preloads the networks of the rotation that need it.
+  void RequestRewardVideo();
+  // Shows one reward video; the callback gets its outcome. Ignored while a video is on screen.
   void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
+  // The same without a callback: a watched video pays `coins` when `type` is Coins.
+  void ShowRewardVideo(int coins, RewardType type);
   // A video has ended: hands the outcome to the waiting request, once.
   void VideoWatchedSuccessfully(bool isRewarded);
 
@@ -42,7 +64,10 @@ class AdManager : public eng::Component {
 
  protected:
   void Created() override;
-  // Shows the video of the first advertising network that has one ready; false when none has.
-  // No network is part of the game yet.
-  virtual bool ShowReadyVideo();
+
+ private:
+  // Start-up's: calls the first game scene again after `delay` seconds.
+  void RescheduleFirstScene(float delay);
+  void ShowVideoAtRotation();
+  void PayVideoReward(bool isRewarded);
 };

@@ -114,12 +114,12 @@ TEST_F(PagesTest, RestartReloadsTheSameLevelAndSendsLevelFail) {
 TEST_F(PagesTest, SkipVideoOnTheHudOpensTheSkipPageOnlyWhenEarned) {
   Load(4);
   Tap("Canvas/HUD/SkipBtn");
-  ASSERT_EQ(ads->videosShown, 1);
-  ads->VideoWatchedSuccessfully(false);
+  ASSERT_EQ(VideosShown(), 1);
+  EndVideo(false);
   Frame();
   EXPECT_FALSE(Shown("Canvas/SkipPage"));
   Tap("Canvas/HUD/SkipBtn");
-  ads->VideoWatchedSuccessfully(true);
+  EndVideo(true);
   EXPECT_FALSE(Shown("Canvas/SkipPage"));  // the flag is taken up in the next frame
   Frame();
   EXPECT_TRUE(Shown("Canvas/SkipPage"));

@@ -189,8 +189,8 @@ TEST_F(PagesTest, CoinVideoPaysOneFrameAfterItWasWatched) {
   Load(2);
   WinAndOpenPage();
   Tap(kPanel + "/VideoBtn");
-  ASSERT_EQ(ads->videosShown, 1);
-  ads->VideoWatchedSuccessfully(true);
+  ASSERT_EQ(VideosShown(), 1);
+  EndVideo(true);
   EXPECT_EQ(Stored("STORECOINS"), 500);
   Frame();
   EXPECT_EQ(Stored("STORECOINS"), 1500);
@@ -201,8 +201,8 @@ TEST_F(PagesTest, CoinVideoCutShortOrNotReadyPaysNothing) {
   Load(2);
   WinAndOpenPage();
   Tap(kPanel + "/VideoBtn");
-  ads->VideoWatchedSuccessfully(false);
-  ads->videoReady = false;
+  EndVideo(false);
+  NoVideoReady();
   Tap(kPanel + "/VideoBtn");
   Run(0.1f);
   EXPECT_EQ(Stored("STORECOINS"), 500);
