@@ -8,11 +8,16 @@
 #include "engine/platform/Platform.h"
 #include "game/core/StoreManager.h"
 #include "game/core/UpdateMyCoins.h"
+#include "game/rewards/RewardCallbacksHandler.h"
 #include "game/session/AllAdsHandler.h"
 #include "game/session/FacebookAdHandler.h"
 
 PE_COMPONENT(AdManager, eng::Component) {
   t.Field("RotationVideoAdsList", &AdManager::RotationVideoAdsList);
+  t.Field("RewardToWatchAnotherVideo", &AdManager::RewardToWatchAnotherVideo);
+  t.Field("Sessionpopupopened", &AdManager::Sessionpopupopened);
+  t.Field("IsMenuadloaded", &AdManager::IsMenuadloaded);
+  t.Method("UpgradeUnlockPopupCheckDone", &AdManager::UpgradeUnlockPopupCheckDone);
 }
 
 void AdManager::Created() { instance = this; }
@@ -23,7 +28,23 @@ void AdManager::RunActions(int CurrentPage, int /*LvlNo*/, int /*score*/) {
 }
 
 void AdManager::CheckUpgradeUnlockPopup(int /*LvlNo*/, UpgradeUnlockCallback callback) {
-  if (callback) callback();
+  UpgradeSuccessEvent = std::move(callback);
+  UpgradeUnlockPopupCheckDone();
+}
+
+void AdManager::UpgradeUnlockPopupCheckDone() {
+  if (!UpgradeSuccessEvent) return;
+  // Cleared before the call: the button it continues may load a scene or ask again.
+  UpgradeUnlockCallback callback = std::exchange(UpgradeSuccessEvent, nullptr);
+  callback();
+}
+
+eng::Routine AdManager::AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc) {
+  co_await eng::WaitSeconds{waitTime};
+  if (RewardCallbacksHandler* rewards = RewardCallbacksHandler::instance.get())
+    rewards->AddCoins(coins, TypeofDesc, RewardType::Coins);
+  else
+    StoreManager::ADDCOINS(coins);
 }
 
 void AdManager::ShowToast(const std::string& msg) { eng::services().toast->ShowToast(msg); }
@@ -122,8 +143,13 @@ void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
   callback(isRewarded);
 }
 
-// The reward of a request made without a callback.
+// The reward of a request made without a callback: the reward operation's when it is there
+// (it thanks the player in the claim popup), else straight into the wallet.
 void AdManager::PayVideoReward(bool isRewarded) {
+  if (RewardCallbacksHandler* rewards = RewardCallbacksHandler::instance.get()) {
+    rewards->VideoRewardCallback(isRewarded);
+    return;
+  }
   if (!isRewarded || VideoRewardType != RewardType::Coins) return;
   StoreManager::ADDCOINS(VideoRewardCoins);
   if (UpdateMyCoins* label = UpdateMyCoins::Obj.get()) label->UpdateCoins();

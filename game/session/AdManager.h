@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 // The session manager the pages talk to: page events, the upgrade-unlock step of the
 // level-complete buttons and reward videos. It lives in the start-up scene and outlives every
@@ -21,11 +22,28 @@ class AdManager : public eng::Component {
   };
 
   using UpgradeUnlockCallback = std::function<void()>;
+  // Which thank-you line the coin claim popup shows; stored and passed as an int.
+  enum class RewardDescType { WelcomeGift = 0, WatchVideo = 1, Sharing = 2, Rating = 3, Notification = 4, Other = 5 };
+
+  // Coins of the claim popup's extra video; set in the scene.
+  int RewardToWatchAnotherVideo = 0;
+  // A session popup (daily reward, watch-video upgrade) has opened this session.
+  bool Sessionpopupopened = false;
+  // The menu-ad popup is up; timed popups hold their timers meanwhile.
+  bool IsMenuadloaded = false;
+  // The level-complete button waiting for the watch-video upgrade popup to close, or empty.
+  UpgradeUnlockCallback UpgradeSuccessEvent;
 
   // A page event: a page opening, a level starting or being left. `score` is ignored.
   virtual void RunActions(int CurrentPage, int LvlNo, int score);
   // The step before a level-complete button leaves the page; it continues at once.
   void CheckUpgradeUnlockPopup(int LvlNo, UpgradeUnlockCallback callback);
+  // The watch-video upgrade popup has closed: the waiting button goes on, once.
+  void UpgradeUnlockPopupCheckDone();
+
+  // Pays `coins` through the reward operation after `waitTime` seconds. Start it on the session
+  // manager, which outlives the popup that asked, so that it completes when that popup closes.
+  eng::Routine AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
 
   // Reward videos. Each request takes the network at the next place of the rotation; each
   // network falls back on the others when it has nothing ready, and when none has, a toast says
