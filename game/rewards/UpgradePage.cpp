@@ -19,9 +19,11 @@ PE_COMPONENT(UpgradePage, eng::Component) {
   t.Method("ShowLevelselection", &UpgradePage::ShowLevelselection);
 }
 
-void UpgradePage::Created() {
-  UpgradeLocks.fill(kLock);
-  UpgradeLocks[0] = kUnlock;
+std::array<std::string, 15> UpgradePage::FirstLocks() {
+  std::array<std::string, 15> locks;
+  locks.fill(kLock);
+  locks[0] = kUnlock;
+  return locks;
 }
 
 // Items past the fifteen keys have no stored state and stay locked.

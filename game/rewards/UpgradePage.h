@@ -14,16 +14,17 @@
 // hero.
 class UpgradePage : public eng::Component {
  public:
+  static inline const std::string kUnlock = "Unlock";
+  static inline const std::string kLock = "Lock";
+
   std::vector<eng::Handle<eng::Object>> AllUpgrades;  // one per item, each with a button
   // The first-time state of each item: only the first is unlocked.
-  std::array<std::string, 15> UpgradeLocks;
+  std::array<std::string, 15> UpgradeLocks = FirstLocks();
   eng::Handle<eng::Text> PlayText;
   int Index = 0;  // the item shown
   // Optional: the lock badge shown over a locked item.
   eng::Handle<eng::Object> Lockmark;
 
-  static inline const std::string kUnlock = "Unlock";
-  static inline const std::string kLock = "Lock";
 
   void Open();
   void Close();
@@ -34,10 +35,8 @@ class UpgradePage : public eng::Component {
 
   bool IsUnlocked(int item) const;
 
- protected:
-  void Created() override;
-
  private:
+  static std::array<std::string, 15> FirstLocks();
   void AssignLocks();
   void ShowCurrent();
 };
