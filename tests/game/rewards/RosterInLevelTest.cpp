@@ -42,6 +42,7 @@ TEST_F(RosterInLevel, BuyAndPlayTheSecondHeroWhereTheFirstStood) {
   EXPECT_FALSE(hero()->Movetonextpoint);
   rt().StepSeconds(0.5f);
   const eng::Vec3 stood = hero()->object().position();
+  eng::Object& camera = rt().Get("Main Camera");
 
   Tap(kRoster + "/PopUp/Card2");
   EXPECT_EQ(StoreManager::GET_COINS(), 500);
@@ -59,6 +60,13 @@ TEST_F(RosterInLevel, BuyAndPlayTheSecondHeroWhereTheFirstStood) {
   EXPECT_FALSE(Shown(kRoster));
   rt().StepSeconds(0.3f);
   EXPECT_GT(eng::Distance(hero()->object().position(), stood), 0.05f);  // walking on
+
+  // The new hero keeps the framing the level gave the old one.
+  rt().StepSeconds(6);
+  ASSERT_FALSE(hero()->Movetonextpoint);
+  const float framed = camera.position().x - hero()->object().position().x;
+  EXPECT_NEAR(framed, hero()->Cameraoffsetvalue, 0.3f);
+  EXPECT_NE(hero()->Cameraoffsetvalue, 0.f);
 }
 
 }  // namespace
