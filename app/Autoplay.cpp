@@ -135,7 +135,7 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
         popupWait_ += dt;
         if (popupWait_ >= kButtonSettle) {
           if (!popupSeen_)
-            out_ << "level " << levels_[at_].number << ": new hero revealed" << std::endl;
+            out_ << "autoplay: new hero revealed after level " << levels_[at_].number << std::endl;
           popupSeen_ = true;
           tapMethods_ = &PopupContinueMethods();
           tapFrames_ = 2;

@@ -176,6 +176,12 @@ TEST(AutoplayGame, PlaysEveryShippedLevelAndWinsThoseWithAWinningSequence) {
   for (size_t i = 0; i < played.size(); ++i) EXPECT_EQ(played[i].rfind(expected[i], 0), 0u) << played[i];
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), all ? 0 : 1) << out;
+  // Every fifth level won brings the new-hero reveal over its complete page.
+  for (const auto& r : reports) {
+    if (r.level % 5 != 0 || !r.solvable()) continue;
+    std::string reveal = "autoplay: new hero revealed after level " + std::to_string(r.level) + "\n";
+    EXPECT_NE(out.find(reveal), std::string::npos) << reveal;
+  }
   if (all) {
     auto saved = eng::Prefs::Open(dir / "data");
     EXPECT_EQ(saved->GetInt(StoreManager::LEVELS_UNLOCK, 0), count + 1);
