@@ -3,14 +3,23 @@
 #include "engine/core/FieldTypes.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/core/StoreManager.h"
 #include "game/core/UIManager.h"
+
+namespace {
+
+constexpr eng::Color kOwnedTint{1, 1, 1, 1};
+constexpr eng::Color kLockedTint{0.45f, 0.45f, 0.52f, 1};
+
+}  // namespace
 
 PE_COMPONENT(UpgradePage, eng::Component) {
   t.Field("AllUpgrades", &UpgradePage::AllUpgrades);
   t.Field("PlayText", &UpgradePage::PlayText);
   t.Field("Index", &UpgradePage::Index);
   t.Field("Lockmark", &UpgradePage::Lockmark);
+  t.Field("PlayButton", &UpgradePage::PlayButton);
   t.Method("Open", &UpgradePage::Open);
   t.Method("Close", &UpgradePage::Close);
   t.Method("Next", &UpgradePage::Next);
@@ -48,6 +57,7 @@ void UpgradePage::AssignLocks() {
     eng::Object* item = AllUpgrades[size_t(i)].get();
     if (!item) continue;
     if (auto* button = item->GetComponent<eng::Button>()) button->interactable = IsUnlocked(i);
+    if (auto* picture = item->GetComponent<eng::Image>()) picture->color = IsUnlocked(i) ? kOwnedTint : kLockedTint;
   }
   bool unlocked = IsUnlocked(Index);
   if (PlayText) {
@@ -55,6 +65,10 @@ void UpgradePage::AssignLocks() {
     PlayText->text = unlocked ? "PLAY" : "$ " + std::to_string(price);
   }
   if (Lockmark) Lockmark->SetActive(!unlocked);
+  if (PlayButton) {
+    PlayButton->interactable = unlocked;
+    if (auto* face = PlayButton->object().GetComponent<eng::Image>()) face->color = unlocked ? kOwnedTint : kLockedTint;
+  }
 }
 
 void UpgradePage::ShowCurrent() {

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 // The menu's roster: pages through a row of heroes one at a time, shows which are unlocked and
@@ -22,8 +23,10 @@ class UpgradePage : public eng::Component {
   std::array<std::string, 15> UpgradeLocks = FirstLocks();
   eng::Handle<eng::Text> PlayText;
   int Index = 0;  // the item shown
-  // Optional: the lock badge shown over a locked item.
+  // Optional: the lock badge shown over a locked item, and the play button, which only takes
+  // presses (and only looks pressable) for an unlocked one.
   eng::Handle<eng::Object> Lockmark;
+  eng::Handle<eng::Button> PlayButton;
 
 
   void Open();

@@ -58,7 +58,9 @@ TEST_F(MenuRoster, PagingShowsOneItemWithItsPriceAndStopsAtTheEnds) {
   for (int i = 0; i < 20; ++i) Press("UpgradePage/NextBtn");
   EXPECT_EQ(page().Index, 14);
   EXPECT_EQ(Play(), "$ 1500000");
-  Press("UpgradePage/PlayBtn");  // locked: nothing happens
+  // Locked: the play button takes no press and nothing happens.
+  EXPECT_FALSE(rt.Get<eng::Button>("Canvas/UpgradePage/PlayBtn").interactable);
+  Press("UpgradePage/PlayBtn");
   EXPECT_TRUE(Shown("UpgradePage"));
   EXPECT_FALSE(Shown("LevelSelection"));
 }
