@@ -142,6 +142,25 @@ void Painter::DrawPicture(const std::string& path, SDL_FPoint centerPx, SDL_FPoi
   SDL_SetTextureAlphaMod(texture, tint.a);
   SDL_FRect dest{centerPx.x - sizePx.x / 2, centerPx.y - sizePx.y / 2, sizePx.x, sizePx.y};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  // The software renderer turns or mirrors a picture through a scratch surface of the whole
+  // destination; a picture blown up far past the screen (the camera's zoom as a hero arrives)
+  // would need one of gigabytes, and even its plain scaled copy fails. An upright picture is cut
+  // down to the part on the screen first.
+  if (flip == 0 && rotationDeg == 0) {
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer_, &view);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    float x0 = std::max(dest.x, 0.f), y0 = std::max(dest.y, 0.f);
+    float x1 = std::min(dest.x + dest.w, float(view.w)), y1 = std::min(dest.y + dest.h, float(view.h));
+    if (x1 <= x0 || y1 <= y0 || tw <= 0 || th <= 0) return;
+    SDL_FRect shown{x0, y0, x1 - x0, y1 - y0};
+    float sx = tw / dest.w, sy = th / dest.h;
+    SDL_Rect src{int(std::floor((x0 - dest.x) * sx)), int(std::floor((y0 - dest.y) * sy)),
+                 std::max(1, int(std::ceil((x1 - x0) * sx))), std::max(1, int(std::ceil((y1 - y0) * sy)))};
+    SDL_RenderCopyF(renderer_, texture, &src, &shown);
+    return;
+  }
   SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, rotationDeg, nullptr, SDL_RendererFlip(flip));
 }
 
