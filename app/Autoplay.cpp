@@ -35,7 +35,11 @@ void Walk(eng::Object& o, const F& visit) {
   for (auto& child : o.children()) Walk(*child, visit);
 }
 
-// The interactable button of an open page that calls one of `methods`, if one shows.
+// A popup over the complete page comes 2 s after the page: a level that has one waits for it.
+constexpr float kPopupWait = 4.f;
+constexpr int kPopupEveryLevels = 5;
+
+// The interactable button of an open page bound to one of `methods`, if one shows.
 eng::Button* ButtonCalling(eng::World& world, const std::vector<std::string>& methods) {
   eng::Button* found = nullptr;
   for (auto& root : world.roots())
@@ -81,6 +85,11 @@ const std::vector<std::string>& Autoplay::NextLevelMethods() {
 
 const std::vector<std::string>& Autoplay::SkipMethods() {
   static const std::vector<std::string> names = {"Skiplevel"};
+  return names;
+}
+
+const std::vector<std::string>& Autoplay::PopupContinueMethods() {
+  static const std::vector<std::string> names = {"ShowLevelComplete"};
   return names;
 }
 
@@ -152,8 +161,7 @@ void Autoplay::Start(eng::Runtime& rt, size_t index, bool load) {
 
 void Autoplay::BeforeFrame(eng::Runtime& rt) {
   if (phase_ == Phase::Playing && player_) player_->BeforeFrame();
-  if ((phase_ == Phase::AwaitingLoad || phase_ == Phase::SkipWatching || phase_ == Phase::StartingUp) &&
-      tapFrames_ > 0 && tapMethods_) {
+  if (tapFrames_ > 0 && tapMethods_) {
     // The press, then the release a frame later, where the button is.
     eng::Input* input = rt.world().Get<eng::Input>();
     eng::Button* button = ButtonCalling(rt.world(), *tapMethods_);
@@ -182,13 +190,28 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
       player_->AfterFrame();
       if (player_->finished()) LevelOver(rt, player_->outcome() == levelcheck::Outcome::Won);
       break;
-    case Phase::AwaitingPage:
+    case Phase::AwaitingPage: {
       waited_ += dt;
+      if (tapFrames_ > 0) break;
+      if (ButtonCalling(rt.world(), PopupContinueMethods())) {
+        popupWait_ += dt;
+        if (popupWait_ >= kButtonSettle) {
+          if (!popupSeen_)
+            out_ << "autoplay: new hero revealed after level " << levels_[at_].number << std::endl;
+          popupSeen_ = true;
+          tapMethods_ = &PopupContinueMethods();
+          tapFrames_ = 2;
+          popupWait_ = 0;
+        }
+        break;
+      }
+      popupWait_ = 0;
+      bool popupDue = levels_[at_].number % kPopupEveryLevels == 0 && !popupSeen_ && waited_ < kPopupWait;
       seen_ = NextLevelButton(rt.world()) ? seen_ + dt : 0;
-      if (seen_ >= kButtonSettle) {
+      if (seen_ >= kButtonSettle && !popupDue) {
         phase_ = Phase::AwaitingLoad;
-        tapFrames_ = 2;
         tapMethods_ = &NextLevelMethods();
+        tapFrames_ = 2;
         waited_ = 0;
       } else if (waited_ >= kPageWait) {
         // No complete page in this scene: go on as its next-level button would.
@@ -200,6 +223,7 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
         GoOn(rt);
       }
       break;
+    }
     case Phase::AwaitingLoad: {
       waited_ += dt;
       bool reloaded = Levelshandler::Obj && Levelshandler::Obj.get() != scene_;
@@ -267,7 +291,8 @@ void Autoplay::LevelOver(eng::Runtime& rt, bool won) {
     out_ << "level " << level.number << ": won in " << seconds << " s" << std::endl;
     ++won_;
     phase_ = Phase::AwaitingPage;
-    waited_ = seen_ = 0;
+    waited_ = seen_ = popupWait_ = 0;
+    popupSeen_ = false;
     return;
   }
   ++lost_;

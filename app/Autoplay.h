@@ -47,6 +47,9 @@ class Autoplay : public FrameHook {
   // Names of the methods the HUD's skip button calls.
   static const std::vector<std::string>& SkipMethods();
   static inline const std::string kAcceptMethod = "Acceptbuttonclicked";
+  // Names of the methods of popups that open over the complete page and are left by going on
+  // (the new-character reveal of every fifth level).
+  static const std::vector<std::string>& PopupContinueMethods();
 
  private:
   enum class Phase { StartingUp, Playing, AwaitingPage, AwaitingLoad, SkipPressing, SkipWatching, Done };
@@ -64,9 +67,10 @@ class Autoplay : public FrameHook {
   size_t at_ = 0;
   Phase phase_ = Phase::Done;
   std::unique_ptr<levelcheck::LevelPlayer> player_;
-  float waited_ = 0, seen_ = 0;
+  float waited_ = 0, seen_ = 0, popupWait_ = 0;
   int tapFrames_ = 0;
-  const std::vector<std::string>* tapMethods_ = nullptr;  // the button being tapped
+  const std::vector<std::string>* tapMethods_ = nullptr;  // what the tap under way presses
+  bool popupSeen_ = false;  // a popup over this level's complete page came and was left
   const void* scene_ = nullptr;  // the level handler of the scene being played
   int won_ = 0, lost_ = 0, stuck_ = 0;
   bool warnedNoPage_ = false;

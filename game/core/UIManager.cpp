@@ -7,11 +7,13 @@
 #include "game/core/SettingPage.h"
 #include "game/level/LevelCompletePage.h"
 #include "game/level/LevelFailPage.h"
+#include "game/rewards/UpgradePage.h"
 
 PE_COMPONENT(UIManager, eng::Component) {
   t.Field("_menupage", &UIManager::_menupage);
   t.Field("_levelselectionpage", &UIManager::_levelselectionpage);
   t.Field("_settingpage", &UIManager::_settingpage);
+  t.Field("_upgradepage", &UIManager::_upgradepage);
   t.Field("_levelcompletepage", &UIManager::_levelcompletepage);
   t.Field("_levelfailpage", &UIManager::_levelfailpage);
   t.Field("_loadingpage", &UIManager::_loadingpage);
@@ -38,12 +40,13 @@ void UIManager::Destroyed() {
 
 void UIManager::Started() { ShowMenuPage(); }
 
-// The level selection and settings pages go too: left open, the one drawn later would cover
+// The level selection, settings and roster pages go too: left open, the one drawn later would cover
 // the page being shown.
 void UIManager::HideAll() {
   if (MenuPage* p = _menupage.get()) p->Close();
   if (LevelselectionPage* p = _levelselectionpage.get()) p->Close();
   if (SettingPage* p = _settingpage.get()) p->Close();
+  if (UpgradePage* p = _upgradepage.get()) p->Close();
   if (LevelCompletePage* p = _levelcompletepage.get()) p->Close();
   if (LevelFailPage* p = _levelfailpage.get()) p->Close();
   if (LoadingPage* p = _loadingpage.get()) p->Close();
@@ -54,8 +57,10 @@ void UIManager::ShowMenuPage() {
   if (MenuPage* p = _menupage.get()) p->Open();
 }
 
-// The roster page is not part of this page set yet; the others still give way to it.
-void UIManager::ShowUpgradePage() { HideAll(); }
+void UIManager::ShowUpgradePage() {
+  HideAll();
+  if (UpgradePage* p = _upgradepage.get()) p->Open();
+}
 
 void UIManager::ShowLevelSelectionPage() {
   HideAll();

@@ -6,6 +6,7 @@
 class MenuPage;
 class LevelselectionPage;
 class SettingPage;
+class UpgradePage;
 class LevelCompletePage;
 class LevelFailPage;
 class LoadingPage;
@@ -19,6 +20,7 @@ class UIManager : public eng::Component {
   eng::Handle<MenuPage> _menupage;
   eng::Handle<LevelselectionPage> _levelselectionpage;
   eng::Handle<SettingPage> _settingpage;
+  eng::Handle<UpgradePage> _upgradepage;
   eng::Handle<LevelCompletePage> _levelcompletepage;
   eng::Handle<LevelFailPage> _levelfailpage;
   eng::Handle<LoadingPage> _loadingpage;

@@ -66,6 +66,7 @@ void CharacterHandler::CreatePlayer() {
     Path = std::move(old->Path);
     Pathindexvalue = old->Pathindexvalue;
     Assignspeedvalue = old->Assignspeedvalue;
+    cameraOffset = old->Cameraoffsetvalue;
   }
   world().Destroy(Player.get());
 
@@ -74,5 +75,8 @@ void CharacterHandler::CreatePlayer() {
     pc->Path = Path;
     pc->Pathindexvalue = Pathindexvalue;
     pc->Assignspeedvalue = Assignspeedvalue;
+    // The framing the level's checkpoints gave the camera; without it the camera would swing
+    // back onto the hero when the new one ends its walk.
+    pc->Cameraoffsetvalue = cameraOffset;
   }
 }

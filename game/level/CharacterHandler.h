@@ -30,4 +30,5 @@ class CharacterHandler : public eng::Component {
 
  private:
   const eng::Object* SelectedTemplate() const;
+  float cameraOffset = 0;
 };

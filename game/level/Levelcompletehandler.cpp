@@ -12,6 +12,7 @@
 #include "game/core/SoundManager.h"
 #include "game/core/StoreManager.h"
 #include "game/level/Levelshandler.h"
+#include "game/rewards/UnlockNewCharacter.h"
 #include "game/session/AdManager.h"
 
 PE_COMPONENT(Levelcompletehandler, eng::Component) {
@@ -173,7 +174,11 @@ void Levelcompletehandler::Open() {
   SlideIn(PopUp.get(), Growbuttons, Growdelay);
 }
 
-void Levelcompletehandler::Close() { object().SetActive(false); }
+// A reveal still to come would open over the next level's loading page.
+void Levelcompletehandler::Close() {
+  CancelInvoke("CheckNewCharacterUlock");
+  object().SetActive(false);
+}
 
 void Levelcompletehandler::Checkavailablecoins() {
   if (Availablecoinstext) Availablecoinstext->text = std::to_string(StoreManager::GET_COINS());
@@ -212,8 +217,10 @@ void Levelcompletehandler::RandomTween() {
   shown[pick(Dice())]->SetEnabled(true);
 }
 
-// The new-character popup opens here on levels 5, 10, 15... once it is part of the game.
-void Levelcompletehandler::CheckNewCharacterUlock() {}
+void Levelcompletehandler::CheckNewCharacterUlock() {
+  if (Levelshandler::Levelnumber % kGroupSize != 0) return;
+  if (UnlockNewCharacter* reveal = UnlockNewCharacter::Instance()) reveal->Open();
+}
 
 void Levelcompletehandler::Leave(int levelAfter) {
   Close();

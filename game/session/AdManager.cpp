@@ -17,6 +17,7 @@
 #include "game/engagement/WebViewController.h"
 #include "game/engagement/WelcomePageHandler.h"
 #include "game/remote/XMLLoadHandler.h"
+#include "game/rewards/RewardCallbacksHandler.h"
 #include "game/session/AllAdsHandler.h"
 #include "game/session/FacebookAdHandler.h"
 
@@ -47,6 +48,9 @@ PE_COMPONENT(AdManager, eng::Component) {
   t.Field("Termofserviceurl", &AdManager::Termofserviceurl);
   t.Field("ShareUrl", &AdManager::ShareUrl);
   t.Field("RotationVideoAdsList", &AdManager::RotationVideoAdsList);
+  t.Field("Sessionpopupopened", &AdManager::Sessionpopupopened);
+  t.Field("IsMenuadloaded", &AdManager::IsMenuadloaded);
+  t.Method("UpgradeUnlockPopupCheckDone", &AdManager::UpgradeUnlockPopupCheckDone);
   t.Method("OpenWelcomePage", &AdManager::OpenWelcomePage);
   t.Method(AdManager::kLoadFirstScene, &AdManager::LoadFirstScene);
   t.Method("CheckWelcomepageClose", &AdManager::CheckWelcomepageClose);
@@ -222,7 +226,23 @@ void AdManager::RunActions(int CurrentPage, int /*LvlNo*/, int /*score*/) {
 }
 
 void AdManager::CheckUpgradeUnlockPopup(int /*LvlNo*/, UpgradeUnlockCallback callback) {
-  if (callback) callback();
+  UpgradeSuccessEvent = std::move(callback);
+  UpgradeUnlockPopupCheckDone();
+}
+
+void AdManager::UpgradeUnlockPopupCheckDone() {
+  if (!UpgradeSuccessEvent) return;
+  // Cleared before the call: the button it continues may load a scene or ask again.
+  UpgradeUnlockCallback callback = std::exchange(UpgradeSuccessEvent, nullptr);
+  callback();
+}
+
+eng::Routine AdManager::AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc) {
+  co_await eng::WaitSeconds{waitTime};
+  if (RewardCallbacksHandler* rewards = RewardCallbacksHandler::instance.get())
+    rewards->AddCoins(coins, TypeofDesc, RewardType::Coins);
+  else
+    StoreManager::ADDCOINS(coins);
 }
 
 // Reward videos.
@@ -319,8 +339,13 @@ void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
   callback(isRewarded);
 }
 
-// The reward of a request made without a callback.
+// The reward of a request made without a callback: the reward operation's when it is there
+// (it thanks the player in the claim popup), else straight into the wallet.
 void AdManager::PayVideoReward(bool isRewarded) {
+  if (RewardCallbacksHandler* rewards = RewardCallbacksHandler::instance.get()) {
+    rewards->VideoRewardCallback(isRewarded);
+    return;
+  }
   if (!isRewarded || VideoRewardType != RewardType::Coins) return;
   StoreManager::ADDCOINS(VideoRewardCoins);
   if (UpdateMyCoins* label = UpdateMyCoins::Obj.get()) label->UpdateCoins();

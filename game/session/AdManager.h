@@ -31,6 +31,8 @@ class AdManager : public eng::Component {
   // Called once with true when the video was watched to its reward, false when it was cut short.
   using RewardVideoCallback = std::function<void(bool)>;
   using UpgradeUnlockCallback = std::function<void()>;
+  // The level-complete button waiting for the watch-video upgrade popup to close, or empty.
+  UpgradeUnlockCallback UpgradeSuccessEvent;
 
   static inline const std::string kVideoNotReady = "--------- Video not ready to display";
   static inline const std::string kVideoNotReadyShort = "Video not ready to display";
@@ -58,7 +60,7 @@ class AdManager : public eng::Component {
   GameCategory Game_Category = GameCategory::Casual;
   GameResolution Game_Resolution = GameResolution::Portrait;
   int WelcomeGiftReward = 0;
-  int RewardToWatchAnotherVideo = 0;
+  int RewardToWatchAnotherVideo = 0;  // coins of the claim popup's extra video
   std::string SplashVideo;  // under the content folder; empty: no splash
   // The maker's hosts; settings.
   std::string ConfigurationHost = "https://www.quorbel.com/";
@@ -68,8 +70,8 @@ class AdManager : public eng::Component {
   std::vector<eng::Handle<eng::Object>> Allpopups;
   int SessionCount = 0;
   bool IsMenuLoaded = false;  // the first game scene has been asked for; never cleared
-  bool IsMenuadloaded = false;
-  bool Sessionpopupopened = false;
+  bool IsMenuadloaded = false;       // the menu-ad popup is up; timed popups hold their timers
+  bool Sessionpopupopened = false;   // a session popup (daily reward, upgrade) opened this session
   std::string AllCommonUrl;  // filled from the host when created
   std::string MenuAdUrl;     // the category document, chosen from `Game_Category`
   float PopUpDelayTime = 1.0f;
@@ -131,6 +133,13 @@ class AdManager : public eng::Component {
   virtual void RunActions(int CurrentPage, int LvlNo, int score);
   // The step before a level-complete button leaves the page; it continues at once.
   void CheckUpgradeUnlockPopup(int LvlNo, UpgradeUnlockCallback callback);
+  // The watch-video upgrade popup has closed: the waiting button goes on, once.
+  void UpgradeUnlockPopupCheckDone();
+
+  // Pays `coins` through the reward operation after `waitTime` seconds. Start it on the session
+  // manager, which outlives the popup that asked, so that it completes when that popup closes.
+  eng::Routine AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
+
   // Preloads the networks of the rotation that need it.
   void RequestRewardVideo();
   // Shows one reward video; the callback gets its outcome. Ignored while a video is on screen.

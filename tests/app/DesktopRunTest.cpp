@@ -135,6 +135,16 @@ TEST_F(DesktopRun, HeadlessRunDrawsOffScreenAtTheWindowSize) {
   EXPECT_GT(p.colours, 200u);
 }
 
+// The level's first frames, while the camera is zoomed in on the arriving hero, blow the
+// chamber's pictures up far past the screen; the software renderer draws them at phone size.
+TEST_F(DesktopRun, HeadlessRunAtPhoneSizeDrawsTheZoomedFirstFrames) {
+  fs::path shot = dir / "out.png";
+  ASSERT_EQ(RunGame("env SDL_RENDER_DRIVER=software ", "--headless --window 1080x1920 --frames 10 --screenshot '" + shot.string() + "'", dir), 0);
+  Picture p = Read(shot);
+  EXPECT_EQ(p.w, 1080);
+  EXPECT_GT(p.colours, 200u);
+}
+
 TEST_F(DesktopRun, UnwritableScreenshotFailsTheRun) {
   EXPECT_EQ(RunGame("", "--headless --frames 2 --screenshot /nonexistent-folder/out.png", dir), 1);
 }

@@ -189,6 +189,12 @@ TEST(AutoplayGame, PlaysEveryShippedLevelAndWinsThoseWithAWinningSequence) {
   for (size_t i = 0; i < run.played.size(); ++i)
     EXPECT_EQ(run.played[i].rfind(expected[i], 0), 0u) << run.played[i];
   EXPECT_EQ(run.ExitCode(), all ? 0 : 1) << run.out;
+  // Every fifth level won brings the new-hero reveal over its complete page.
+  for (const auto& r : reports) {
+    if (r.level % 5 != 0 || !r.solvable()) continue;
+    std::string reveal = "autoplay: new hero revealed after level " + std::to_string(r.level) + "\n";
+    EXPECT_NE(run.out.find(reveal), std::string::npos) << reveal;
+  }
   if (all) {
     EXPECT_EQ(run.Saved()->GetInt(StoreManager::LEVELS_UNLOCK, 0), count + 1);
   }

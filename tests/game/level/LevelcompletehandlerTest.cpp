@@ -159,6 +159,10 @@ TEST_F(PagesTest, CongratulationsRestartAtLevelOneKeepsCoinsAndKeys) {
   Load(10);
   WinAndOpenPage();
   ASSERT_EQ(Stored("STORECOINS"), 4500);
+  // Level 10 also brings the new-character reveal over the page; the player goes on past it.
+  ASSERT_TRUE(Shown("Canvas/NewCharacter"));
+  Run(1);
+  Tap("Canvas/NewCharacter/PopUp/ContinueBtn");
   Tap(kPage + "/Congratulations/Panel/RestartBtn");
   EXPECT_EQ(Stored("LEVELSUNLOCK"), 1);
   EXPECT_EQ(Levelshandler::Levelnumber, 1);

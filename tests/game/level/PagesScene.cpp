@@ -5,6 +5,7 @@
 #include "engine/core/FieldTypes.h"
 #include "engine/ui/UiPointer.h"
 #include "game/core/LoadingPage.h"
+#include "game/core/StoreManager.h"
 #include "game/level/IngameUIhandler.h"
 #include "game/level/Levelcompletehandler.h"
 #include "game/level/Levelfailhandler.h"
@@ -22,10 +23,12 @@ void StandInAdManager::RunActions(int CurrentPage, int LvlNo, int score) {
 void PagesTest::SetUp() {
   store = eng::Prefs::OpenInMemory();
   eng::SetCurrentPrefs(store.get());
+  StoreManager::Characterselected = -1;
 }
 
 void PagesTest::TearDown() {
   rt.reset();
+  StoreManager::Characterselected = -1;
   eng::SetCurrentPrefs(nullptr);
 }
 
@@ -43,13 +46,17 @@ void PagesTest::Load(int level, int levels, bool withSessionManager) {
      "children": [)" + objects + R"(]},)";
   if (withSessionManager)
     scene += R"({"name": "Ads", "components": [{"type": "StandInAdManager", "RotationVideoAdsList": [2]},
-      {"type": "AllAdsHandler", "AdmobRewardID": "rewarded"}, {"type": "FacebookAdHandler"}]},)";
+      {"type": "AllAdsHandler", "AdmobRewardID": "rewarded"}, {"type": "FacebookAdHandler"},
+      {"type": "RewardCallbacksHandler"}],
+     "children": [{"prefab": "prefabs/ui/SessionPopups"}]},)";
   scene += R"(
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "HUD", "prefab": "prefabs/ui/Hud"},
       {"name": "LevelComplete", "prefab": "prefabs/ui/LevelComplete"},
       {"name": "LevelFail", "prefab": "prefabs/ui/LevelFail"},
       {"name": "SkipPage", "prefab": "prefabs/ui/SkipPage"},
+      {"name": "NewCharacter", "prefab": "prefabs/ui/NewCharacter"},
+      {"name": "RosterPage", "prefab": "prefabs/ui/RosterPage"},
       {"name": "Loading", "components": [{"type": "UIRect", "size": [1080, 1920]}, {"type": "LoadingPage"}]}]}]})";
   rt.reset();
   rt = std::make_unique<eng::Runtime>();

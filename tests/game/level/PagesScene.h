@@ -30,8 +30,8 @@ class StandInAdManager : public AdManager {
 };
 
 // The level scene's pages on their canvas, with the game's own prefabs: HUD, complete, fail
-// and skip pages, a loading page, the sound manager, `levels` empty levels and the session
-// manager with its video adapters, over scripted networks: network 2 fills every load, so a
+// and skip pages, the new-character reveal and the roster page, a loading page, the sound manager, `levels` empty levels and the session
+// manager with its video adapters, reward operation and session popups, over scripted networks: network 2 fills every load, so a
 // reward video is ready at every level start until a test says otherwise.
 class PagesTest : public ::testing::Test {
  protected:

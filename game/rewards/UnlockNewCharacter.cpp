@@ -1,0 +1,64 @@
+#include "game/rewards/UnlockNewCharacter.h"
+
+#include <random>
+
+#include "engine/core/FieldTypes.h"
+#include "engine/tween/Tween.h"
+#include "game/rewards/Upgradepagehandler.h"
+
+PE_COMPONENT(UnlockNewCharacter, eng::Component) {
+  t.Field("Character", &UnlockNewCharacter::Character);
+  t.Field("UnlockCharImage", &UnlockNewCharacter::UnlockCharImage);
+  t.Field("NextButton", &UnlockNewCharacter::NextButton);
+  t.Field("PopUp", &UnlockNewCharacter::PopUp);
+  t.Method("Open", &UnlockNewCharacter::Open);
+  t.Method("ShowUpgrade", &UnlockNewCharacter::ShowUpgrade);
+  t.Method("ShowLevelComplete", &UnlockNewCharacter::ShowLevelComplete);
+  t.Method("Close", &UnlockNewCharacter::Close);
+  t.Method("StarNextButtonTween", &UnlockNewCharacter::StarNextButtonTween);
+}
+
+namespace {
+
+std::mt19937& Dice() {
+  static std::mt19937 dice{std::random_device{}()};
+  return dice;
+}
+
+}  // namespace
+
+void UnlockNewCharacter::Created() {
+  _instance = this;
+  object().SetActive(false);
+}
+
+void UnlockNewCharacter::Open() {
+  int count = int(UnlockCharImage.size());
+  Index = count > 0 ? std::uniform_int_distribution<int>(0, count - 1)(Dice()) : 0;
+  object().SetActive(true);
+  if (Character && count > 0) Character->sprite = UnlockCharImage[size_t(Index)];
+  if (NextButton) NextButton->SetEnabled(false);
+  if (eng::Object* panel = PopUp.get()) {
+    eng::Tween::Cancel(*panel);
+    panel->SetLocalPosition({0, 1000, 0});
+    eng::Tween::MoveLocalY(*panel, 0, 0.4f).SetEase(eng::Ease::spring);
+  }
+  CancelInvoke("StarNextButtonTween");
+  Invoke("StarNextButtonTween", kNextButtonDelay);
+}
+
+void UnlockNewCharacter::StarNextButtonTween() {
+  if (NextButton) NextButton->SetEnabled(true);
+}
+
+void UnlockNewCharacter::ShowUpgrade() {
+  Close();
+  if (Upgradepagehandler* page = Upgradepagehandler::Instance()) page->Open();
+}
+
+void UnlockNewCharacter::ShowLevelComplete() { Close(); }
+
+void UnlockNewCharacter::Close() {
+  CancelInvoke("StarNextButtonTween");
+  object().SetActive(false);
+}
