@@ -186,6 +186,10 @@ TEST_F(PagesTest, NextOnTheLastLevelLeadsToLevelOneAsThePanelSays) {
   Load(10);
   WinAndOpenPage();
   ASSERT_TRUE(Shown(kPage + "/Congratulations"));
+  // Level 10 also brings the new-character reveal over the page; the player goes on past it.
+  ASSERT_TRUE(Shown("Canvas/NewCharacter"));
+  Run(1);
+  Tap("Canvas/NewCharacter/PopUp/ContinueBtn");
   Tap(kPanel + "/NextBtn");
   EXPECT_EQ(Stored("LEVELSUNLOCK"), 11);
   EXPECT_EQ(Levelshandler::Levelnumber, 1);
