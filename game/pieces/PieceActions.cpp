@@ -1,8 +1,6 @@
 #include "game/pieces/PieceActions.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/FieldTypes.h"
+#include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "game/core/SoundManager.h"
 #include "game/level/Levelshandler.h"
@@ -12,13 +10,6 @@
 namespace pieces {
 
 namespace {
-
-// Plain flags never defer anything; the loader only exists to satisfy the field interface.
-class FlagLoader : public eng::FieldLoader {
- public:
-  void DeferRef(const nlohmann::json&, std::string, std::function<bool(eng::Object*)>) override {}
-  std::string Where() const override { return "a piece setting a flag"; }
-};
 
 eng::Component* Find(const eng::Object& object, std::string_view type) {
   const eng::TypeInfo* t = eng::Registry::Get().Find(type);
@@ -61,9 +52,8 @@ void SetFlag(const eng::Object& object, std::string_view type, std::string_view 
   eng::Component* c = Find(object, type);
   if (!c) return;
   const eng::FieldInfo* f = c->type()->FindField(field);
-  if (!f || f->typeName != "bool") return;
-  FlagLoader loader;
-  f->load(*c, nlohmann::json(value), loader);
+  if (!f || f->typeName != "bool" || !f->set) return;
+  f->set(*c, value);
 }
 
 }  // namespace pieces
