@@ -7,8 +7,6 @@
 
 namespace {
 
-bool StoredOn(const std::string& key) { return eng::prefs().GetString(key) == Settingspagehandler::kOn; }
-
 void SetShown(const eng::Handle<eng::Object>& button, bool shown) {
   if (eng::Object* o = button.get()) o->SetActive(shown);
 }
@@ -119,10 +117,6 @@ void Settingspagehandler::VibrateOffbuttonfunc() {
   eng::prefs().SetString(Vibratestatus, kOff);
   CheckVibratestatus();
 }
-
-bool Settingspagehandler::GetMusic() { return StoredOn(Musicstatus); }
-bool Settingspagehandler::GetSound() { return StoredOn(Soundstatus); }
-bool Settingspagehandler::GetVibration() { return StoredOn(Vibratestatus); }
 
 void Settingspagehandler::Privacybuttonfunc() {
   if (SessionManager.Privacypolicybuttonfunction) SessionManager.Privacypolicybuttonfunction();

@@ -8,20 +8,14 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/StoredSwitches.h"
 
-// The in-level settings page: music, sound and vibration switches, the privacy link and the
-// rate button. A stored "On" is what the switch's on button writes, and it silences the
-// channel (or stops the death vibration); "Off" or nothing lets it sound.
-class Settingspagehandler : public eng::Component {
+// The in-level settings page: music, sound and vibration switches (stored as StoredSwitches
+// reads them), the privacy link and the rate button.
+class Settingspagehandler : public eng::Component, public StoredSwitches {
  public:
   static inline eng::Handle<Settingspagehandler> _instance;
   static Settingspagehandler* Instance() { return _instance.get(); }
-
-  static inline const std::string Musicstatus = "Musicstatus";
-  static inline const std::string Soundstatus = "Soundstatus";
-  static inline const std::string Vibratestatus = "Vibratestatus";
-  static inline const std::string kOn = "On";
-  static inline const std::string kOff = "Off";
 
   eng::Handle<eng::Object> Musiconbutton;
   eng::Handle<eng::Object> Musicoffbutton;
@@ -58,12 +52,6 @@ class Settingspagehandler : public eng::Component {
   void SoundOffbuttonfunc();
   void VibrateOnbuttonfunc();
   void VibrateOffbuttonfunc();
-
-  // True exactly when that switch's stored value is "On": music silenced, sounds silenced,
-  // death vibration off.
-  static bool GetMusic();
-  static bool GetSound();
-  static bool GetVibration();
 
   void Privacybuttonfunc();
   void Ratebuttonfunc();

@@ -2,7 +2,7 @@
 
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Log.h"
-#include "game/core/Settingspagehandler.h"
+#include "game/core/StoredSwitches.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void SoundManager::Created() { Obj = this; }
 void SoundManager::PlayBgSound(const eng::AudioClip* clip, bool loop) {
   eng::AudioSource* music = BgSource.get();
   if (!music) return;
-  if (Settingspagehandler::GetMusic()) {
+  if (StoredSwitches::GetMusic()) {
     music->Stop();
     return;
   }
@@ -55,7 +55,7 @@ void SoundManager::PlayBgSound(const eng::AudioClip* clip, bool loop) {
 void SoundManager::PlayCharacterSound(const eng::AudioClip* clip, float volume) {
   eng::AudioSource* voice = CharacterSource.get();
   if (!voice) return;
-  if (Settingspagehandler::GetSound()) {
+  if (StoredSwitches::GetSound()) {
     voice->Stop();
     return;
   }
@@ -65,7 +65,7 @@ void SoundManager::PlayCharacterSound(const eng::AudioClip* clip, float volume) 
 void SoundManager::PlayOtherSound(const eng::AudioClip* clip, bool loop, float volume) {
   eng::AudioSource* effects = OtherSource.get();
   if (!effects) return;
-  if (Settingspagehandler::GetSound()) {
+  if (StoredSwitches::GetSound()) {
     effects->Stop();
     return;
   }
@@ -75,7 +75,7 @@ void SoundManager::PlayOtherSound(const eng::AudioClip* clip, bool loop, float v
 void SoundManager::PlayOtherSound(eng::AudioSource* source, const eng::AudioClip* clip, bool loop,
                                   float volume) {
   if (!source) return;
-  if (Settingspagehandler::GetSound()) {
+  if (StoredSwitches::GetSound()) {
     eng::Log("Sound Stop...");
     source->Stop();
     return;

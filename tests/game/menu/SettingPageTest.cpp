@@ -9,7 +9,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Text.h"
-#include "game/core/SettingPage.h"
+#include "game/menu/SettingPage.h"
 
 namespace {
 

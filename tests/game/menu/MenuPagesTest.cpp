@@ -7,10 +7,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
-#include "game/core/LevelselectionPage.h"
+#include "game/menu/LevelselectionPage.h"
 #include "game/core/LoadingPage.h"
-#include "game/core/SettingPage.h"
-#include "game/core/UIManager.h"
+#include "game/menu/SettingPage.h"
+#include "game/menu/UIManager.h"
 
 namespace {
 
