@@ -1,17 +1,10 @@
 #include "game/core/Settingspagehandler.h"
 
+#include "engine/core/Activation.h"
 #include "engine/core/FieldTypes.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "game/core/SoundManager.h"
-
-namespace {
-
-void SetShown(const eng::Handle<eng::Object>& button, bool shown) {
-  if (eng::Object* o = button.get()) o->SetActive(shown);
-}
-
-}  // namespace
 
 PE_COMPONENT(Settingspagehandler, eng::Component) {
   t.Field("Musiconbutton", &Settingspagehandler::Musiconbutton);
@@ -70,9 +63,9 @@ void Settingspagehandler::Backbuttonfunc() { Close(); }
 
 void Settingspagehandler::ShowSwitch(const std::string& key, const eng::Handle<eng::Object>& on,
                                      const eng::Handle<eng::Object>& off) {
-  SetShown(on, false);
-  SetShown(off, false);
-  SetShown(StoredOn(key) ? off : on, true);
+  eng::SetActive(on, false);
+  eng::SetActive(off, false);
+  eng::SetActive(StoredOn(key) ? off : on, true);
 }
 
 void Settingspagehandler::CheckMusicstatus() {

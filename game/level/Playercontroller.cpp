@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Activation.h"
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -64,10 +65,6 @@ void PlayCharacter(Clip clip, float volume) {
   if (SoundManager* sound = SoundManager::Obj.get()) sound->PlayCharacterSound(sound->*clip, volume);
 }
 
-void SetActive(const eng::Handle<eng::Object>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-
 }  // namespace
 
 void Playercontroller::Created() { Obj = this; }
@@ -76,7 +73,7 @@ void Playercontroller::Started() {
   if (Camfollow* cam = Camfollow::Obj.get()) cam->GetPlayer(Obj ? Obj.get() : this);
   Isdead = false;
   Movetonextpoint = false;
-  SetActive(ShockEffect, false);
+  eng::SetActive(ShockEffect, false);
   if (Pointhandler::Obj) _pointhandlerref = Pointhandler::Obj;
   if (Camfollow::Obj) _Camfollowref = Camfollow::Obj;
 }
@@ -258,7 +255,7 @@ void Playercontroller::TriggerEnter(eng::Collider2D& other) {
     if (!canDie) return;
     other.SetEnabled(false);
     Die();
-    SetActive(Blood, true);
+    eng::SetActive(Blood, true);
   } else if (tag == "Lava") {
     if (!canDie) return;
     Die();
@@ -294,7 +291,7 @@ void Playercontroller::LaserHit() {
   if (Isdead || Stopnow) return;
   eng::Log("Show level fail...");
   PlayCharacter(&SoundManager::Shock, 1.f);
-  SetActive(ShockEffect, true);
+  eng::SetActive(ShockEffect, true);
   Trigger("Scare");
   Showlevelfail();
   Isdead = true;

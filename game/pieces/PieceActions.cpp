@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
+#include "engine/input/Collider3D.h"
 #include "game/core/SoundManager.h"
 #include "game/level/Levelshandler.h"
 #include "game/level/Playercontroller.h"
@@ -38,9 +39,16 @@ void PlayPinSound() {
   if (SoundManager::Obj) SoundManager::Obj->PlayOtherSound(SoundManager::Obj->PinSound, false, 1);
 }
 
-void SetActive(const std::vector<eng::Handle<eng::Object>>& objects, bool active) {
-  for (const auto& o : objects)
-    if (o) o->SetActive(active);
+void SendHeroOn(eng::Component& pin, int checkpoint, const std::string& anim) {
+  if (!HeroExists() || checkpoint == kPathUsed || checkpoint < 1) return;
+  MoveHero(checkpoint);
+  SetHeroAnim(anim);
+  pin.CancelInvoke("SetPlayerIdleAnim");
+  pin.Invoke("SetPlayerIdleAnim", 1);
+}
+
+void SetCollidersEnabled(eng::Object& object, bool on) {
+  for (auto* c : object.GetComponents<eng::Collider3D>()) c->SetEnabled(on);
 }
 
 bool Carries(const eng::Object& object, std::string_view type) {

@@ -24,6 +24,15 @@ void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback)
   if (!ShowReadyVideo()) ShowToast(kVideoNotReady);
 }
 
+void AdManager::ShowRewardVideoFor(eng::Component& page, RewardVideoCallback then) {
+  AdManager* ads = instance.get();
+  if (!ads) return;
+  eng::Handle<eng::Component> alive(&page);
+  ads->ShowRewardVideoWithCallback([alive, then = std::move(then)](bool rewarded) {
+    if (alive) then(rewarded);
+  });
+}
+
 void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
   RewardVideoCallback callback = std::move(RewardSuccessEvent);
   RewardSuccessEvent = nullptr;

@@ -35,6 +35,9 @@ class AdManager : public eng::Component {
   // Shows one reward video; the callback gets its outcome. With no video ready a toast says so
   // and the callback is never called.
   void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
+  // Asks the session manager for a reward video on behalf of `page` and hands the outcome to
+  // `then` if the page still exists when the video ends; nothing without a session manager.
+  static void ShowRewardVideoFor(eng::Component& page, RewardVideoCallback then);
   // A video has ended: hands the outcome to the waiting request, once.
   void VideoWatchedSuccessfully(bool isRewarded);
 
