@@ -7,6 +7,7 @@
 #include "game/core/Settingspagehandler.h"
 #include "game/core/SoundManager.h"
 #include "tests/game/core/SoundScene.h"
+#include "tests/support/InMemoryPrefs.h"
 
 namespace {
 
@@ -202,8 +203,7 @@ TEST_F(SettingsPage, RateButtonAsksOnceAndThenStaysDimmed) {
 }
 
 TEST(SettingsDemoScene, OpensTheSettingsPageWithTheMusicPlaying) {
-  auto store = eng::Prefs::OpenInMemory();
-  eng::SetCurrentPrefs(store.get());
+  test::InMemoryPrefs store;
   eng::StandInServices platform;
   {
     eng::Runtime rt;
@@ -216,7 +216,6 @@ TEST(SettingsDemoScene, OpensTheSettingsPageWithTheMusicPlaying) {
     ASSERT_NE(voice, nullptr);
     EXPECT_EQ(voice->clip->name, "InGame");
   }
-  eng::SetCurrentPrefs(nullptr);
 }
 
 }  // namespace

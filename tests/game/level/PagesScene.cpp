@@ -24,14 +24,8 @@ bool StandInAdManager::ShowReadyVideo() {
   return true;
 }
 
-void PagesTest::SetUp() {
-  store = eng::Prefs::OpenInMemory();
-  eng::SetCurrentPrefs(store.get());
-}
-
 void PagesTest::TearDown() {
   rt.reset();
-  eng::SetCurrentPrefs(nullptr);
 }
 
 void PagesTest::Load(int level, int levels, bool withSessionManager) {

@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
 #include "game/session/AdManager.h"
+#include "tests/support/InMemoryPrefs.h"
 
 class IngameUIhandler;
 class Levelcompletehandler;
@@ -39,7 +40,6 @@ class StandInAdManager : public AdManager {
 // session manager.
 class PagesTest : public ::testing::Test {
  protected:
-  void SetUp() override;
   void TearDown() override;
 
   // A fresh scene playing the stored `level`.
@@ -65,7 +65,7 @@ class PagesTest : public ::testing::Test {
   // How often the effects channel started `clip`.
   int EffectPlays(const std::string& clip);
 
-  std::unique_ptr<eng::Prefs> store;
+  test::InMemoryPrefs store;
   eng::StandInServices platform;
   std::unique_ptr<eng::Runtime> rt;
   StandInAdManager* ads = nullptr;
