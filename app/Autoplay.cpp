@@ -197,14 +197,21 @@ int RunAutoplay(const Options& options, std::ostream& out, std::ostream& err) {
   }
   int first = options.firstLevel > 0 ? options.firstLevel : 1;
   int last = options.lastLevel > 0 ? options.lastLevel : count;
-  if (last > count) {
-    err << "pin-escape: autoplay: there is no level " << last << "; the game has " << count << " levels\n";
+  if (std::string outside = CheckLevelRange(options, count); !outside.empty()) {
+    err << "pin-escape: autoplay: " << outside << "\n";
     return 2;
   }
   std::vector<int> numbers;
   for (int n = first; n <= last; ++n) numbers.push_back(n);
+  std::vector<levelcheck::LevelReport> reports;
+  try {
+    reports = checker.Check(numbers);
+  } catch (const levelcheck::WorkerError& e) {
+    err << "pin-escape: autoplay: " << e.what() << "\n";
+    return 1;
+  }
   std::vector<Autoplay::Level> levels;
-  for (const levelcheck::LevelReport& r : checker.Check(numbers)) {
+  for (const levelcheck::LevelReport& r : reports) {
     Autoplay::Level level{r.level, r.shortestWin, {}};
     if (!r.solvable()) level.why = r.error.empty() ? "no winning sequence" : r.error;
     levels.push_back(std::move(level));

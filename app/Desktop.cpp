@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -20,6 +25,7 @@
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/web/WebRequest.h"
 #include "game/core/StoreManager.h"
+#include "game/level/Playercontroller.h"
 
 namespace {
 
@@ -27,6 +33,46 @@ namespace {
 // jump the game ahead.
 constexpr float kMaxFrameSeconds = 0.1f;
 constexpr float kHeadlessFrameSeconds = 1.f / 60.f;
+
+// A development run's saved progress and service files: a fresh temporary folder, removed at the
+// end of the run.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "pin-escape-XXXXXX").string();
+    if (mkdtemp(pattern.data()))
+      path_ = pattern;
+    else
+      std::cerr << "pin-escape: cannot make a throw-away data folder in " << base.string() << ": "
+                << std::strerror(errno) << " (--data-dir names one)\n";
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The folder named by --data-dir, else a throw-away one for a development run, else the
+// player's own; empty (with the reason said) when there is none.
+std::filesystem::path DataFolder(const Options& options, std::optional<ScratchFolder>& scratch) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  if (options.Development()) return scratch.emplace().path();
+  try {
+    return eng::DefaultDataDir();
+  } catch (const eng::PrefsError& e) {
+    std::cerr << "pin-escape: " << e.what() << " (--data-dir names a folder)\n";
+    return {};
+  }
+}
 
 // Opens the saved progress; a damaged store is kept aside by the store itself.
 std::unique_ptr<eng::Prefs> OpenProgress(const std::filesystem::path& dataDir) {
@@ -66,6 +112,14 @@ float FrameSeconds(Uint64& last) {
 }  // namespace
 
 namespace {
+
+// The development keys are on for one run only.
+struct DevKeysForThisRun {
+  explicit DevKeysForThisRun(bool on) { Playercontroller::Devkeys = on; }
+  ~DevKeysForThisRun() { Playercontroller::Devkeys = false; }
+  DevKeysForThisRun(const DevKeysForThisRun&) = delete;
+  DevKeysForThisRun& operator=(const DevKeysForThisRun&) = delete;
+};
 
 // The first scene: the hook's, the one named on the command line, or the build list's first.
 bool StartScene(eng::Runtime& runtime, const Options& options, FrameHook* hook) {
@@ -137,13 +191,15 @@ int RunFrames(eng::Runtime& runtime, const Options& options, FrameHook* hook,
 }  // namespace
 
 int RunGame(const Options& options, FrameHook* hook) {
-  std::filesystem::path dataDir =
-      options.dataDir.empty() ? eng::DefaultDataDir() : std::filesystem::path(options.dataDir);
+  std::optional<ScratchFolder> scratch;
+  std::filesystem::path dataDir = DataFolder(options, scratch);
+  if (dataDir.empty()) return 1;
   auto progress = OpenProgress(dataDir);
   if (!progress) return 1;
   eng::ScopedPrefs usingProgress(*progress);
   // Development: play this level, as if the player had reached it.
-  if (options.level > 0) StoreManager::SetTotallevelsunlocked(options.level);
+  if (options.level) StoreManager::SetTotallevelsunlocked(*options.level);
+  DevKeysForThisRun devKeys(options.devKeys);
   eng::InitServices(dataDir);
   if (!options.notification.empty()) eng::services().notifications->SetLaunchCallbackText(options.notification);
 

@@ -6,7 +6,6 @@
 
 #include "engine/core/Activation.h"
 #include "engine/core/FieldTypes.h"
-#include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
@@ -126,7 +125,6 @@ void Levelcompletehandler::Setup() {
   int m = n % kGroupSize;
   eng::SetActive(Nextbutton, false);
   eng::SetActive(Bossfightbutton, false);
-  eng::Log("Current level number..." + std::to_string(n));
   if (n >= 1 && (n + 1) % kGroupSize == 0)
     eng::SetActive(Bossfightbutton, true);
   else

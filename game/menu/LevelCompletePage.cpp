@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/FieldTypes.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/SoundManager.h"
@@ -35,7 +34,6 @@ void LevelCompletePage::Open() {
     Levelshandler::Levelnumber = levelNow;
   }
   int a = n % 5;
-  eng::Log(std::to_string(a) + ":==");
   for (int i = 0; i < int(AllPointer.size()); ++i) {
     size_t which = i < a ? 0 : 1;
     if (AllPointer[i] && which < PointerSprite.size()) AllPointer[i]->sprite = PointerSprite[which];
