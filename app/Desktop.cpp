@@ -112,95 +112,118 @@ float FrameSeconds(Uint64& last) {
 
 }  // namespace
 
+namespace {
+
+// The development keys are on for one run only.
+struct DevKeysForThisRun {
+  explicit DevKeysForThisRun(bool on) { Playercontroller::Devkeys = on; }
+  ~DevKeysForThisRun() { Playercontroller::Devkeys = false; }
+  DevKeysForThisRun(const DevKeysForThisRun&) = delete;
+  DevKeysForThisRun& operator=(const DevKeysForThisRun&) = delete;
+};
+
+// The first scene: the hook's, the one named on the command line, or the build list's first.
+bool StartScene(eng::Runtime& runtime, const Options& options, FrameHook* hook) {
+  try {
+    if (hook)
+      hook->Begin(runtime);
+    else if (!options.scene.empty())
+      runtime.LoadScene(options.scene);
+    else if (options.level > 0)
+      // Straight into the level scene, which serves its pages without the start-up scene.
+      runtime.LoadScene(kLevelScene);
+    else if (!runtime.scenes().buildList().empty())
+      runtime.LoadScene(runtime.scenes().buildList().front());
+  } catch (const eng::LoadError& e) {
+    std::cerr << "pin-escape: " << e.what() << "\n";
+    return false;
+  }
+  return true;
+}
+
+// The window's events into the game's input, and the screen saver held off while the game
+// asks for it.
+void PumpWindowEvents(eng::World& world, eng::sdl::Display& display, eng::sdl::EventFeed& feed,
+                      eng::sdl::SceneRenderer& renderer) {
+  eng::Input* input = world.Get<eng::Input>();
+  for (SDL_Event e; SDL_PollEvent(&e);)
+    if (input && feed.Handle(e, *input, display.Space(), &renderer.overlays()) ==
+                     eng::sdl::EventFeed::Result::Quit)
+      eng::services().app->Quit();
+  if (eng::services().app->ScreenKeptAwake())
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
+// Frames until the game quits, the hook ends the run or the asked number of frames has run; 1
+// when the last frame's screenshot could not be saved.
+int RunFrames(eng::Runtime& runtime, const Options& options, FrameHook* hook,
+              eng::sdl::Display* display, eng::sdl::SceneRenderer* renderer,
+              eng::sdl::HapticVibration& haptic, eng::DesktopAdNetworks& adverts) {
+  eng::sdl::EventFeed feed;
+  bool windowed = display && !options.headless;
+  Uint64 clock = SDL_GetPerformanceCounter();
+  for (int frame = 1; !eng::services().app->QuitRequested(); ++frame) {
+    float dt = windowed ? FrameSeconds(clock) : kHeadlessFrameSeconds;
+    eng::World& world = runtime.world();
+    if (display) {
+      SDL_Rect view = display->View();
+      eng::Screen::width = std::max(view.w, 1), eng::Screen::height = std::max(view.h, 1);
+    }
+    if (windowed) PumpWindowEvents(world, *display, feed, *renderer);
+    eng::web().Poll();
+    eng::PollServices();
+    eng::services().toast->Update(dt);
+    adverts.Update(dt);
+    haptic.Update(dt);
+    if (hook) hook->BeforeFrame(runtime);
+    // As on a phone, where the advert covers the game, the game stands still beneath it.
+    if (!adverts.screen().IsShowing()) runtime.Step(1, dt);
+    bool over = hook && !hook->AfterFrame(runtime);
+    bool last = over || (options.frames > 0 && frame >= options.frames);
+    int status = 0;
+    if (renderer) {
+      renderer->Draw(world, display->View());
+      if (last && !options.screenshot.empty() && !eng::sdl::SaveScreenshot(display->renderer(), options.screenshot))
+        status = 1;
+      display->Present();
+    }
+    if (status != 0 || last) return status;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int RunGame(const Options& options, FrameHook* hook) {
   std::optional<ScratchFolder> scratch;
   std::filesystem::path dataDir = DataFolder(options, scratch);
   if (dataDir.empty()) return 1;
   auto progress = OpenProgress(dataDir);
   if (!progress) return 1;
-  eng::SetCurrentPrefs(progress.get());
+  eng::ScopedPrefs usingProgress(*progress);
   // Development: play this level, as if the player had reached it.
   if (options.level) StoreManager::SetTotallevelsunlocked(*options.level);
-  Playercontroller::Devkeys = options.devKeys;
-  eng::DesktopServices& desktop = eng::InitServices(dataDir);
+  DevKeysForThisRun devKeys(options.devKeys);
+  eng::InitServices(dataDir);
   if (!options.notification.empty()) eng::services().notifications->SetLaunchCallbackText(options.notification);
 
   std::unique_ptr<eng::sdl::Display> display = OpenDisplay(options);
-  if (!display && (!options.headless || !options.screenshot.empty())) {
-    eng::SetCurrentPrefs(nullptr);
-    return 1;
-  }
-  if (!options.headless) eng::SetAudioBackendFactory([] { return eng::sdl::OpenDesktopAudio(); });
+  if (!display && (!options.headless || !options.screenshot.empty())) return 1;
+  std::function<std::unique_ptr<eng::AudioBackend>()> desktopSound;
+  if (!options.headless) desktopSound = [] { return eng::sdl::OpenDesktopAudio(); };
+  eng::ScopedAudioBackendFactory sound(std::move(desktopSound));
   eng::sdl::HapticVibration haptic;
-  eng::services().vibration = &haptic;
+  eng::ScopedVibration usingHaptic(haptic);
   std::unique_ptr<eng::sdl::SceneRenderer> renderer;
   if (display) renderer = std::make_unique<eng::sdl::SceneRenderer>(display->renderer());
-  eng::sdl::EventFeed feed;
+
   // The advertising networks and their house advert, installed before the scene's session
   // manager asks for them and gone only after the scene is.
   eng::DesktopAdNetworks adverts(options.ads);
 
-  int status = 0;
-  {
-    eng::Runtime runtime;
-    try {
-      if (hook)
-        hook->Begin(runtime);
-      else if (!options.scene.empty())
-        runtime.LoadScene(options.scene);
-      else if (options.level > 0)
-        // Straight into the level scene, which serves its pages without the start-up scene.
-        runtime.LoadScene(kLevelScene);
-      else if (!runtime.scenes().buildList().empty())
-        runtime.LoadScene(runtime.scenes().buildList().front());
-    } catch (const eng::LoadError& e) {
-      std::cerr << "pin-escape: " << e.what() << "\n";
-      status = 1;
-    }
-    bool windowed = display && !options.headless;
-    Uint64 clock = SDL_GetPerformanceCounter();
-    for (int frame = 1; status == 0 && !eng::services().app->QuitRequested(); ++frame) {
-      float dt = windowed ? FrameSeconds(clock) : kHeadlessFrameSeconds;
-      eng::World& world = runtime.world();
-      if (display) {
-        SDL_Rect view = display->View();
-        eng::Screen::width = std::max(view.w, 1), eng::Screen::height = std::max(view.h, 1);
-      }
-      if (windowed) {
-        eng::Input* input = world.Get<eng::Input>();
-        for (SDL_Event e; SDL_PollEvent(&e);)
-          if (input && feed.Handle(e, *input, display->Space(), &renderer->overlays()) ==
-                           eng::sdl::EventFeed::Result::Quit)
-            eng::services().app->Quit();
-        if (eng::services().app->ScreenKeptAwake())
-          SDL_DisableScreenSaver();
-        else
-          SDL_EnableScreenSaver();
-      }
-      eng::web().Poll();
-      eng::PollServices();
-      eng::services().toast->Update(dt);
-      adverts.Update(dt);
-      haptic.Update(dt);
-      if (hook) hook->BeforeFrame(runtime);
-      // As on a phone, where the advert covers the game, the game stands still beneath it.
-      if (!adverts.screen().IsShowing()) runtime.Step(1, dt);
-      bool over = hook && !hook->AfterFrame(runtime);
-      bool last = over || (options.frames > 0 && frame >= options.frames);
-      if (renderer) {
-        renderer->Draw(world, display->View());
-        if (last && !options.screenshot.empty() && !eng::sdl::SaveScreenshot(display->renderer(), options.screenshot))
-          status = 1;
-        display->Present();
-      }
-      if (last) break;
-    }
-  }
-  renderer.reset();
-  display.reset();
-  eng::services().vibration = &desktop.vibration;
-  eng::SetAudioBackendFactory(nullptr);
-  eng::SetCurrentPrefs(nullptr);
-  Playercontroller::Devkeys = false;
-  return status;
+  eng::Runtime runtime;
+  if (!StartScene(runtime, options, hook)) return 1;
+  return RunFrames(runtime, options, hook, display.get(), renderer.get(), haptic, adverts);
 }

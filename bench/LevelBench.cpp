@@ -69,13 +69,12 @@ std::vector<fs::path> FilesOfTheScene(const std::string& scene) {
 
 struct Session {
   std::unique_ptr<eng::Prefs> store = eng::Prefs::OpenInMemory();
+  eng::ScopedPrefs usingStore{*store};
   eng::StandInServices services;
   explicit Session(int level) {
-    eng::SetCurrentPrefs(store.get());
     store->SetInt(StoreManager::LEVELS_UNLOCK, level);
     StoreManager::Characterselected = 1;
   }
-  ~Session() { eng::SetCurrentPrefs(nullptr); }
 };
 
 // A fresh runtime each time, so nothing of the last load is cached.

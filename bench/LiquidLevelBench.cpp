@@ -75,8 +75,6 @@ struct Recording {
 class Ours {
  public:
   explicit Ours(int drops) {
-    prefs_ = eng::Prefs::OpenInMemory();
-    eng::SetCurrentPrefs(prefs_.get());
     StoreManager::Characterselected = 1;
     rt_ = std::make_unique<eng::Runtime>();
     rt_->LoadSceneJson(Scene());
@@ -86,7 +84,6 @@ class Ours {
   }
   ~Ours() {
     rt_.reset();
-    eng::SetCurrentPrefs(nullptr);
   }
 
   // An accepted swipe on the pin, as its touch handling makes it (the tests swipe for real).
@@ -166,7 +163,8 @@ class Ours {
       if (rec->dropGone[i] < 0 && !drops_[i]->activeInHierarchy()) rec->dropGone[i] = step;
   }
 
-  std::unique_ptr<eng::Prefs> prefs_;
+  std::unique_ptr<eng::Prefs> prefs_ = eng::Prefs::OpenInMemory();
+  eng::ScopedPrefs usingPrefs_{*prefs_};
   std::unique_ptr<eng::Runtime> rt_;
   std::vector<eng::Object*> kinematic_;
   std::vector<eng::Object*> drops_;

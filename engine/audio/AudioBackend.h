@@ -35,4 +35,15 @@ class AudioBackend {
 // The backend each new world's audio gets; without one, a silent RecordingAudioBackend.
 void SetAudioBackendFactory(std::function<std::unique_ptr<AudioBackend>()> factory);
 
+// Installs `factory` for as long as it lives; afterwards new worlds are silent again.
+class ScopedAudioBackendFactory {
+ public:
+  explicit ScopedAudioBackendFactory(std::function<std::unique_ptr<AudioBackend>()> factory) {
+    SetAudioBackendFactory(std::move(factory));
+  }
+  ~ScopedAudioBackendFactory() { SetAudioBackendFactory(nullptr); }
+  ScopedAudioBackendFactory(const ScopedAudioBackendFactory&) = delete;
+  ScopedAudioBackendFactory& operator=(const ScopedAudioBackendFactory&) = delete;
+};
+
 }  // namespace eng

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "BuildInfo.h"
 #include "engine/core/FieldTypes.h"
 #include "engine/core/World.h"

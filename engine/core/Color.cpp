@@ -2,6 +2,8 @@
 
 #include "engine/core/FieldTypes.h"
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 void FieldTraits<Color>::Load(Color& c, const nlohmann::json& j, FieldLoader&) {

@@ -1,12 +1,15 @@
 #pragma once
 
 // How each kind of component field is read from a content file and copied on instantiation.
+// Reading a value lives in FieldTypes.cpp, so a component's source never sees the JSON library;
+// the templates here only hand the value on.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -20,22 +23,21 @@ struct FieldError : std::runtime_error {
 };
 
 namespace detail {
-inline void Expect(bool ok, const nlohmann::json& j, const char* what) {
-  if (!ok) throw FieldError(std::string("expected ") + what + ", got " + j.dump());
-}
-inline float Num(const nlohmann::json& j) {
-  Expect(j.is_number(), j, "a number");
-  return j.get<float>();
-}
+void Expect(bool ok, const nlohmann::json& j, const char* what);
+float Num(const nlohmann::json& j);
+int EnumNumber(const nlohmann::json& j);
+// False for null; a FieldError unless `j` is {"ref": "path"} or {"asset": "prefabs/Name"}.
+bool IsReference(const nlohmann::json& j);
+// The length of a list; a FieldError for anything else.
+size_t ListSize(const nlohmann::json& j);
+const nlohmann::json& ListItem(const nlohmann::json& j, size_t i);
 }  // namespace detail
 
 // For values read where nothing can be referred to (transforms, materials, clip keys): a
 // reference there is an error.
 class NoReferences : public FieldLoader {
  public:
-  void DeferRef(const nlohmann::json& j, std::string, std::function<bool(Object*)>) override {
-    throw FieldError("nothing can be referred to here, got " + j.dump());
-  }
+  void DeferRef(const nlohmann::json& j, std::string, std::function<bool(Object*)>) override;
   std::string Where() const override { return {}; }
 };
 
@@ -47,52 +49,37 @@ struct PlainCopy {
 template <>
 struct FieldTraits<int> : PlainCopy<int> {
   static const char* Name() { return "int"; }
-  static void Load(int& v, const nlohmann::json& j, FieldLoader&) {
-    detail::Expect(j.is_number_integer(), j, "an integer");
-    v = j.get<int>();
-  }
+  static void Load(int& v, const nlohmann::json& j, FieldLoader&);
 };
 
 template <>
 struct FieldTraits<float> : PlainCopy<float> {
   static const char* Name() { return "float"; }
-  static void Load(float& v, const nlohmann::json& j, FieldLoader&) { v = detail::Num(j); }
+  static void Load(float& v, const nlohmann::json& j, FieldLoader&);
 };
 
 template <>
 struct FieldTraits<bool> : PlainCopy<bool> {
   static const char* Name() { return "bool"; }
-  static void Load(bool& v, const nlohmann::json& j, FieldLoader&) {
-    detail::Expect(j.is_boolean(), j, "true or false");
-    v = j.get<bool>();
-  }
+  static void Load(bool& v, const nlohmann::json& j, FieldLoader&);
 };
 
 template <>
 struct FieldTraits<std::string> : PlainCopy<std::string> {
   static const char* Name() { return "string"; }
-  static void Load(std::string& v, const nlohmann::json& j, FieldLoader&) {
-    detail::Expect(j.is_string(), j, "a string");
-    v = j.get<std::string>();
-  }
+  static void Load(std::string& v, const nlohmann::json& j, FieldLoader&);
 };
 
 template <>
 struct FieldTraits<Vec2> : PlainCopy<Vec2> {
   static const char* Name() { return "vector2"; }
-  static void Load(Vec2& v, const nlohmann::json& j, FieldLoader&) {
-    detail::Expect(j.is_array() && j.size() == 2, j, "[x, y]");
-    v = {detail::Num(j[0]), detail::Num(j[1])};
-  }
+  static void Load(Vec2& v, const nlohmann::json& j, FieldLoader&);
 };
 
 template <>
 struct FieldTraits<Vec3> : PlainCopy<Vec3> {
   static const char* Name() { return "vector3"; }
-  static void Load(Vec3& v, const nlohmann::json& j, FieldLoader&) {
-    detail::Expect(j.is_array() && (j.size() == 2 || j.size() == 3), j, "[x, y] or [x, y, z]");
-    v = {detail::Num(j[0]), detail::Num(j[1]), j.size() == 3 ? detail::Num(j[2]) : 0.f};
-  }
+  static void Load(Vec3& v, const nlohmann::json& j, FieldLoader&);
 };
 
 // Colours are [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
@@ -106,8 +93,7 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
   static const char* Name() { return "enum"; }
   static void Load(E& v, const nlohmann::json& j, FieldLoader&) {
-    detail::Expect(j.is_number_integer(), j, "an enumeration value (integer)");
-    v = static_cast<E>(j.get<int>());
+    v = static_cast<E>(detail::EnumNumber(j));
   }
 };
 
@@ -117,13 +103,10 @@ template <class T>
 struct FieldTraits<Handle<T>> {
   static const char* Name() { return "reference"; }
   static void Load(Handle<T>& h, const nlohmann::json& j, FieldLoader& l) {
-    if (j.is_null()) {
+    if (!detail::IsReference(j)) {
       h.Reset();
       return;
     }
-    bool ok = j.is_object() && ((j.contains("ref") && j["ref"].is_string()) ||
-                                (j.contains("asset") && j["asset"].is_string()));
-    detail::Expect(ok, j, "{\"ref\": \"path\"}, {\"asset\": \"prefabs/Name\"} or null");
     std::string wanted = "an object";
     if constexpr (!std::is_same_v<T, Object>) {
       const TypeInfo* t = Registry::Get().Find(typeid(T));
@@ -155,10 +138,10 @@ template <class T>
 struct FieldTraits<std::vector<T>> {
   static std::string Name() { return std::string("list of ") + FieldTraits<T>::Name(); }
   static void Load(std::vector<T>& v, const nlohmann::json& j, FieldLoader& l) {
-    detail::Expect(j.is_array(), j, "a list");
+    size_t n = detail::ListSize(j);
     v.clear();
-    v.resize(j.size());  // sized before loading: deferred references point into the elements
-    for (size_t i = 0; i < j.size(); ++i) FieldTraits<T>::Load(v[i], j[i], l);
+    v.resize(n);  // sized before loading: deferred references point into the elements
+    for (size_t i = 0; i < n; ++i) FieldTraits<T>::Load(v[i], detail::ListItem(j, i), l);
   }
   static void Copy(std::vector<T>& dst, const std::vector<T>& src, const CloneMap& m) {
     dst.resize(src.size());

@@ -46,6 +46,8 @@ struct FieldInfo {
   std::string typeName;
   std::function<void(Component&, const nlohmann::json&, FieldLoader&)> load;
   std::function<void(Component& dst, const Component& src, const CloneMap&)> copy;
+  // Plain int, float, string and bool fields can be set from code by name; empty for others.
+  std::function<void(Component&, const MethodArg&)> set;
 };
 
 struct MethodInfo {
@@ -103,6 +105,12 @@ class TypeBuilder {
     f.copy = [member](Component& dst, const Component& src, const CloneMap& m) {
       FieldTraits<M>::Copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, m);
     };
+    if constexpr (std::is_same_v<M, int> || std::is_same_v<M, float> ||
+                  std::is_same_v<M, std::string> || std::is_same_v<M, bool>) {
+      f.set = [member](Component& c, const MethodArg& a) {
+        if (std::holds_alternative<M>(a)) static_cast<T&>(c).*member = std::get<M>(a);
+      };
+    }
     info_.fields[std::move(name)] = std::move(f);
     return *this;
   }

@@ -38,6 +38,20 @@ struct Services {
 // Until InitServices runs, the desktop services keep analytics and notifications in memory.
 Services& services();
 
+// Makes `vibration` the vibration service for as long as it lives, then puts back the one before.
+class ScopedVibration {
+ public:
+  explicit ScopedVibration(Vibration& vibration) : previous_(services().vibration) {
+    services().vibration = &vibration;
+  }
+  ~ScopedVibration() { services().vibration = previous_; }
+  ScopedVibration(const ScopedVibration&) = delete;
+  ScopedVibration& operator=(const ScopedVibration&) = delete;
+
+ private:
+  Vibration* previous_;
+};
+
 // Delivers the platform services' results that wait for the frame loop; once per frame.
 void PollServices();
 

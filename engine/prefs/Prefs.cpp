@@ -473,4 +473,8 @@ void SetCurrentPrefs(Prefs* store) {
     gCurrent = store;
 }
 
+ScopedPrefs::ScopedPrefs(Prefs& store) : previous_(gCurrent) { gCurrent = &store; }
+
+ScopedPrefs::~ScopedPrefs() { gCurrent = previous_; }
+
 }  // namespace eng

@@ -144,4 +144,16 @@ Prefs& prefs();
 // A store that is destroyed while current stops being current.
 void SetCurrentPrefs(Prefs* store);
 
+// Makes `store` current for as long as it lives, then puts back the store that was current.
+class ScopedPrefs {
+ public:
+  explicit ScopedPrefs(Prefs& store);
+  ~ScopedPrefs();
+  ScopedPrefs(const ScopedPrefs&) = delete;
+  ScopedPrefs& operator=(const ScopedPrefs&) = delete;
+
+ private:
+  Prefs* previous_;
+};
+
 }  // namespace eng

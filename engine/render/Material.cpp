@@ -2,8 +2,10 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
-#include "engine/render/EnumField.h"
+#include "engine/core/EnumField.h"
 
 namespace eng {
 

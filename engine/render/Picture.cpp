@@ -9,6 +9,8 @@
 
 #include <pugixml.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include "BuildInfo.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 std::shared_ptr<Texture> Texture::FromPicture(const std::string& name) {
@@ -46,6 +48,20 @@ std::shared_ptr<Texture> Texture::Region(std::shared_ptr<const Texture> source, 
   }
   t->source = std::move(source);
   return t;
+}
+
+}  // namespace eng
+
+namespace eng {
+
+void FieldTraits<std::shared_ptr<Texture>>::Load(std::shared_ptr<Texture>& t,
+                                                 const nlohmann::json& j, FieldLoader&) {
+  if (j.is_null()) {
+    t.reset();
+    return;
+  }
+  detail::Expect(j.is_string(), j, "a picture name or null");
+  t = Texture::FromPicture(j.get<std::string>());
 }
 
 }  // namespace eng

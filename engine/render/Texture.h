@@ -53,14 +53,7 @@ namespace eng {
 template <>
 struct FieldTraits<std::shared_ptr<Texture>> : PlainCopy<std::shared_ptr<Texture>> {
   static const char* Name() { return "texture"; }
-  static void Load(std::shared_ptr<Texture>& t, const nlohmann::json& j, FieldLoader&) {
-    if (j.is_null()) {
-      t.reset();
-      return;
-    }
-    detail::Expect(j.is_string(), j, "a picture name or null");
-    t = Texture::FromPicture(j.get<std::string>());
-  }
+  static void Load(std::shared_ptr<Texture>& t, const nlohmann::json& j, FieldLoader&);
 };
 
 }  // namespace eng

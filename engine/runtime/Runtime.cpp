@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "BuildInfo.h"
 #include "engine/prefs/PrefsService.h"
 #include "engine/tween/Tween.h"

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace eng {
+
+AsyncLoad::AsyncLoad() = default;
+AsyncLoad::~AsyncLoad() = default;
 
 SceneManager::SceneManager(World& world, std::filesystem::path contentRoot)
     : world_(world), loader_(world, std::move(contentRoot)) {
@@ -95,11 +100,11 @@ void SceneManager::EndOfFrame() {
     try {
       switch (op->stage_++) {
         case 0:
-          op->doc_ = loader_.ReadJson(SceneFile(op->scene_));
+          op->doc_ = std::make_unique<nlohmann::json>(loader_.ReadJson(SceneFile(op->scene_)));
           op->progress_ = 0.3f;
           break;
         case 1:
-          op->roots_ = loader_.BuildSceneFromJson(op->doc_, (loader_.root() / (SceneFile(op->scene_) + ".json")).string());
+          op->roots_ = loader_.BuildSceneFromJson(*op->doc_, (loader_.root() / (SceneFile(op->scene_) + ".json")).string());
           op->progress_ = 0.6f;
           break;
         case 2:

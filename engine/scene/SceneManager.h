@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Service.h"
@@ -20,6 +20,8 @@ class World;
 // reaches 1 when it has replaced the current scene.
 class AsyncLoad {
  public:
+  AsyncLoad();
+  ~AsyncLoad();
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
   bool failed() const { return failed_; }
@@ -31,7 +33,7 @@ class AsyncLoad {
   float progress_ = 0;
   int stage_ = 0;
   bool done_ = false, failed_ = false;
-  nlohmann::json doc_;
+  std::unique_ptr<nlohmann::json> doc_;  // the file while it is being built
   std::vector<std::unique_ptr<Object>> roots_;
 };
 

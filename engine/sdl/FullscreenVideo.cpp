@@ -1,6 +1,7 @@
 #include "engine/sdl/FullscreenVideo.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Log.h"

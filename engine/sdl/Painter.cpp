@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 namespace eng::sdl {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 SDL_Vertex Vertex(float x, float y, SDL_Color c, float u = 0, float v = 0) {
   return SDL_Vertex{SDL_FPoint{x, y}, c, SDL_FPoint{u, v}};

@@ -1,5 +1,8 @@
 #include "engine/ui/Button.h"
 
+#include <nlohmann/json.hpp>
+
+
 #include "engine/core/Object.h"
 
 namespace eng {

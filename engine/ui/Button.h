@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/render/EnumField.h"
+#include "engine/core/EnumField.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiEvent.h"
 

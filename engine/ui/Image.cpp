@@ -1,5 +1,8 @@
 #include "engine/ui/Image.h"
 
+#include <nlohmann/json.hpp>
+
+
 namespace eng {
 
 void Image::SetFillAmount(float v) { fillAmount_ = v != v ? 0.f : Clamp01(v); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/EnumField.h"
+#include "engine/core/EnumField.h"
 #include "engine/render/Picture.h"
 #include "engine/ui/Graphic.h"
 

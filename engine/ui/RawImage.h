@@ -24,10 +24,7 @@ class RawImage : public Graphic {
 template <>
 struct FieldTraits<UvRect> : PlainCopy<UvRect> {
   static const char* Name() { return "uv rectangle"; }
-  static void Load(UvRect& r, const nlohmann::json& j, FieldLoader&) {
-    detail::Expect(j.is_array() && j.size() == 4, j, "[x, y, w, h]");
-    r = {detail::Num(j[0]), detail::Num(j[1]), detail::Num(j[2]), detail::Num(j[3])};
-  }
+  static void Load(UvRect& r, const nlohmann::json& j, FieldLoader&);
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 void FieldTraits<TextAnchor>::Load(TextAnchor& v, const nlohmann::json& j, FieldLoader&) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/EnumField.h"
+#include "engine/core/EnumField.h"
 #include "engine/ui/Graphic.h"
 
 namespace eng {

@@ -1,5 +1,8 @@
 #include "engine/ui/UiEvent.h"
 
+#include <nlohmann/json.hpp>
+
+
 namespace eng {
 
 namespace {

@@ -1,20 +1,11 @@
 #include "game/core/Settingspagehandler.h"
 
+#include "engine/core/Activation.h"
 #include "engine/core/FieldTypes.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "game/core/SoundManager.h"
-
-namespace {
-
-bool StoredOn(const std::string& key) { return eng::prefs().GetString(key) == Settingspagehandler::kOn; }
-
-void SetShown(const eng::Handle<eng::Object>& button, bool shown) {
-  if (eng::Object* o = button.get()) o->SetActive(shown);
-}
-
-}  // namespace
 
 PE_COMPONENT(Settingspagehandler, eng::Component) {
   t.Field("Musiconbutton", &Settingspagehandler::Musiconbutton);
@@ -93,9 +84,9 @@ void Settingspagehandler::Backbuttonfunc() { Close(); }
 
 void Settingspagehandler::ShowSwitch(const std::string& key, const eng::Handle<eng::Object>& on,
                                      const eng::Handle<eng::Object>& off) {
-  SetShown(on, false);
-  SetShown(off, false);
-  SetShown(StoredOn(key) ? off : on, true);
+  eng::SetActive(on, false);
+  eng::SetActive(off, false);
+  eng::SetActive(StoredOn(key) ? off : on, true);
 }
 
 void Settingspagehandler::CheckMusicstatus() {
@@ -140,10 +131,6 @@ void Settingspagehandler::VibrateOffbuttonfunc() {
   eng::prefs().SetString(Vibratestatus, kOff);
   CheckVibratestatus();
 }
-
-bool Settingspagehandler::GetMusic() { return StoredOn(Musicstatus); }
-bool Settingspagehandler::GetSound() { return StoredOn(Soundstatus); }
-bool Settingspagehandler::GetVibration() { return StoredOn(Vibratestatus); }
 
 void Settingspagehandler::Privacybuttonfunc() {
   if (SessionManager.Privacypolicybuttonfunction) SessionManager.Privacypolicybuttonfunction();

@@ -8,22 +8,17 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/StoredSwitches.h"
 
-// The in-level settings page: music, sound and vibration switches, the privacy link and the
-// rate button. A stored "On" is what the switch's on button writes, and it silences the
-// channel (or stops the death vibration); "Off" or nothing lets it sound.
-// While the page is open the level behind it waits (time scale 0), so nothing can be lost or
-// won under it and no end page can open over it; closing it lets the level go on as it was.
-class Settingspagehandler : public eng::Component {
+// The in-level settings page: music, sound and vibration switches (stored as StoredSwitches
+// reads them: a stored "On" silences the channel or stops the death vibration), the privacy link
+// and the rate button. While the page is open the level behind it waits (time scale 0), so
+// nothing can be lost or won under it and no end page can open over it; closing it lets the
+// level go on as it was.
+class Settingspagehandler : public eng::Component, public StoredSwitches {
  public:
   static inline eng::Handle<Settingspagehandler> _instance;
   static Settingspagehandler* Instance() { return _instance.get(); }
-
-  static inline const std::string Musicstatus = "Musicstatus";
-  static inline const std::string Soundstatus = "Soundstatus";
-  static inline const std::string Vibratestatus = "Vibratestatus";
-  static inline const std::string kOn = "On";
-  static inline const std::string kOff = "Off";
 
   eng::Handle<eng::Object> Musiconbutton;
   eng::Handle<eng::Object> Musicoffbutton;
@@ -60,12 +55,6 @@ class Settingspagehandler : public eng::Component {
   void SoundOffbuttonfunc();
   void VibrateOnbuttonfunc();
   void VibrateOffbuttonfunc();
-
-  // True exactly when that switch's stored value is "On": music silenced, sounds silenced,
-  // death vibration off.
-  static bool GetMusic();
-  static bool GetSound();
-  static bool GetVibration();
 
   void Privacybuttonfunc();
   void Ratebuttonfunc();

@@ -1,7 +1,7 @@
 #include "game/core/SoundManager.h"
 
 #include "engine/core/FieldTypes.h"
-#include "game/core/Settingspagehandler.h"
+#include "game/core/StoredSwitches.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void SoundManager::Created() { Obj = this; }
 void SoundManager::PlayBgSound(const eng::AudioClip* clip, bool loop) {
   eng::AudioSource* music = BgSource.get();
   if (!music) return;
-  if (Settingspagehandler::GetMusic()) {
+  if (StoredSwitches::GetMusic()) {
     music->Stop();
     return;
   }
@@ -54,7 +54,7 @@ void SoundManager::PlayBgSound(const eng::AudioClip* clip, bool loop) {
 void SoundManager::PlayCharacterSound(const eng::AudioClip* clip, float volume) {
   eng::AudioSource* voice = CharacterSource.get();
   if (!voice) return;
-  if (Settingspagehandler::GetSound()) {
+  if (StoredSwitches::GetSound()) {
     voice->Stop();
     return;
   }
@@ -64,7 +64,7 @@ void SoundManager::PlayCharacterSound(const eng::AudioClip* clip, float volume) 
 void SoundManager::PlayOtherSound(const eng::AudioClip* clip, bool loop, float volume) {
   eng::AudioSource* effects = OtherSource.get();
   if (!effects) return;
-  if (Settingspagehandler::GetSound()) {
+  if (StoredSwitches::GetSound()) {
     effects->Stop();
     return;
   }
@@ -74,7 +74,7 @@ void SoundManager::PlayOtherSound(const eng::AudioClip* clip, bool loop, float v
 void SoundManager::PlayOtherSound(eng::AudioSource* source, const eng::AudioClip* clip, bool loop,
                                   float volume) {
   if (!source) return;
-  if (Settingspagehandler::GetSound()) {
+  if (StoredSwitches::GetSound()) {
     source->Stop();
     return;
   }

@@ -1,5 +1,6 @@
 #include "game/hazards/Checklavaonground.h"
 
+#include "engine/core/Activation.h"
 #include "engine/core/FieldTypes.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -16,14 +17,6 @@ PE_COMPONENT(Checklavaonground, eng::Component) {
   t.Method("DisableObject", &Checklavaonground::DisableObject);
 }
 
-namespace {
-
-void SetActive(const eng::Handle<eng::Object>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-
-}  // namespace
-
 void Checklavaonground::CollisionEnter(const eng::Collision2D& collision) {
   eng::Object& other = collision.rigidbody ? collision.rigidbody->object() : collision.object();
   // Read before the object goes: switching it off may run its own code.
@@ -32,7 +25,7 @@ void Checklavaonground::CollisionEnter(const eng::Collision2D& collision) {
   if (islavaonground) return;
   if (tag == "Lava") {
     StartSequence();
-    SetActive(Lavasmoke, false);
+    eng::SetActive(Lavasmoke, false);
     islavaonground = true;
   } else if (tag == "water") {
     StartSequence();
@@ -46,6 +39,6 @@ void Checklavaonground::StartSequence() {
   Invoke("DisableObject", DisableTime);
 }
 
-void Checklavaonground::Showsmokeobj() { SetActive(Smokeobj, true); }
-void Checklavaonground::Hidelavasmoke() { SetActive(Lavasmoke, false); }
-void Checklavaonground::DisableObject() { SetActive(DisableObj, false); }
+void Checklavaonground::Showsmokeobj() { eng::SetActive(Smokeobj, true); }
+void Checklavaonground::Hidelavasmoke() { eng::SetActive(Lavasmoke, false); }
+void Checklavaonground::DisableObject() { eng::SetActive(DisableObj, false); }

@@ -68,11 +68,8 @@ void IngameUIhandler::Frame() {
 
 void IngameUIhandler::Skiplevel() {
   Isskiplevel = false;
-  AdManager* ads = AdManager::instance.get();
-  if (!ads) return;
-  eng::Handle<IngameUIhandler> self(this);
-  ads->ShowRewardVideoWithCallback([self](bool rewarded) {
-    if (rewarded && self) self->Isskiplevel = true;
+  AdManager::ShowRewardVideoFor(*this, [this](bool rewarded) {
+    if (rewarded) Isskiplevel = true;
   });
 }
 

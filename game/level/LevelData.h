@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
-#include "engine/render/EnumField.h"
+#include "engine/core/EnumField.h"
 
 // On each level's root: the hero's start marker and the colour of the level's liquid.
 class LevelData : public eng::Component {

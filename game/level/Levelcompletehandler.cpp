@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "engine/core/Activation.h"
 #include "engine/core/FieldTypes.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/prefs/Prefs.h"
@@ -53,10 +54,6 @@ PE_COMPONENT(Levelcompletehandler, eng::Component) {
 }
 
 namespace {
-
-void SetShown(const eng::Handle<eng::Object>& o, bool shown) {
-  if (eng::Object* p = o.get()) p->SetActive(shown);
-}
 
 int StoredKeys() { return eng::prefs().GetInt(StoreManager::KEYS, 0); }
 
@@ -115,7 +112,7 @@ void Levelcompletehandler::SlideIn(eng::Object* panel,
 void Levelcompletehandler::Created() {
   _instance = this;
   object().SetActive(false);
-  SetShown(CongratulationsPage, false);
+  eng::SetActive(CongratulationsPage, false);
 }
 
 void Levelcompletehandler::Enabled() { Setup(); }
@@ -130,12 +127,12 @@ void Levelcompletehandler::Frame() {
 void Levelcompletehandler::Setup() {
   int n = Levelshandler::Levelnumber;
   int m = n % kGroupSize;
-  SetShown(Nextbutton, false);
-  SetShown(Bossfightbutton, false);
+  eng::SetActive(Nextbutton, false);
+  eng::SetActive(Bossfightbutton, false);
   if (n >= 1 && (n + 1) % kGroupSize == 0)
-    SetShown(Bossfightbutton, true);
+    eng::SetActive(Bossfightbutton, true);
   else
-    SetShown(Nextbutton, true);
+    eng::SetActive(Nextbutton, true);
   if (FillBar) FillBar->SetFillAmount(float(m) * 0.25f);
   Checkchestboxstatus();
 
@@ -155,17 +152,17 @@ void Levelcompletehandler::Setup() {
 void Levelcompletehandler::Open() {
   int n = Levelshandler::Levelnumber;
   object().SetActive(true);
-  SetShown(CongratulationsPage, IsLastLevel());
+  eng::SetActive(CongratulationsPage, IsLastLevel());
   StoreManager::ADDCOINS(kLevelAward);
   Checkavailablecoins();
   if (SoundManager* sound = SoundManager::Obj.get()) sound->PlayBgSound(sound->Lc, false);
   // The stars come in one by one each time the page opens.
-  for (auto& star : AllStars) SetShown(star, false);
-  SetShown(Effect, false);
+  for (auto& star : AllStars) eng::SetActive(star, false);
+  eng::SetActive(Effect, false);
   StartRoutine(ShowStars());
   ReportPage(AdManager::LCPage, n);
   if (StoredKeys() == 3)
-    SetShown(ChestBoxButton, true);
+    eng::SetActive(ChestBoxButton, true);
   else
     Invoke("RandomTween", 3);
   Invoke("ShowMiniAd", 1);
@@ -192,7 +189,7 @@ void Levelcompletehandler::Checkchestboxstatus() {
 
 eng::Routine Levelcompletehandler::ShowStars() {
   co_await eng::WaitSeconds{1};
-  SetShown(Effect, true);
+  eng::SetActive(Effect, true);
   if (WatchVideoBtn)
     if (auto* anim = WatchVideoBtn->GetComponent<eng::Animator>()) anim->SetEnabled(true);
   for (int i = 0; i < int(AllStars.size()); ++i) {
@@ -205,7 +202,7 @@ eng::Routine Levelcompletehandler::ShowStars() {
   }
 }
 
-void Levelcompletehandler::ShowMiniAd() { SetShown(MiniVideo, true); }
+void Levelcompletehandler::ShowMiniAd() { eng::SetActive(MiniVideo, true); }
 
 void Levelcompletehandler::RandomTween() {
   // Drawing until an active button comes up is the same as drawing among the active ones.
@@ -263,7 +260,7 @@ void Levelcompletehandler::ResetLevel() {
     StoreManager::SetTotallevelsunlocked(1);
     LoadLevelScene();
     if (!self) return;
-    SetShown(self->CongratulationsPage, false);
+    eng::SetActive(self->CongratulationsPage, false);
     self->Leave(1);
   };
   if (AdManager* ads = AdManager::instance.get())
@@ -275,15 +272,12 @@ void Levelcompletehandler::ResetLevel() {
 // The chest round opens here once it is part of the game.
 void Levelcompletehandler::OpenChestBox() {
   if (StoredKeys() != 3) return;
-  SetShown(ChestBoxButton, false);
+  eng::SetActive(ChestBoxButton, false);
 }
 
 void Levelcompletehandler::Watchvideofunc() {
   Isvideowatched = false;
-  AdManager* ads = AdManager::instance.get();
-  if (!ads) return;
-  eng::Handle<Levelcompletehandler> self(this);
-  ads->ShowRewardVideoWithCallback([self](bool rewarded) {
-    if (rewarded && self) self->Isvideowatched = true;
+  AdManager::ShowRewardVideoFor(*this, [this](bool rewarded) {
+    if (rewarded) Isvideowatched = true;
   });
 }

@@ -81,22 +81,14 @@ void Levelfailhandler::Retrybuttonfunc() {
 
 void Levelfailhandler::Skiplevelbuttnonfunc() {
   Isskipelevel = false;
-  AdManager* ads = AdManager::instance.get();
-  if (!ads) return;
-  eng::Handle<Levelfailhandler> self(this);
-  ads->ShowRewardVideoWithCallback([self](bool rewarded) {
-    if (rewarded && self) self->Isskipelevel = true;
+  AdManager::ShowRewardVideoFor(*this, [this](bool rewarded) {
+    if (rewarded) Isskipelevel = true;
   });
 }
 
 void Levelfailhandler::Watchvideofunc() {
   Isvideowatched = false;
-  AdManager* ads = AdManager::instance.get();
-  if (!ads) return;
-  eng::Handle<Levelfailhandler> self(this);
-  ads->ShowRewardVideoWithCallback([self](bool rewarded) {
-    if (self) self->OnCoinVideo(rewarded);
-  });
+  AdManager::ShowRewardVideoFor(*this, [this](bool rewarded) { OnCoinVideo(rewarded); });
 }
 
 void Levelfailhandler::OnCoinVideo(bool rewarded) {

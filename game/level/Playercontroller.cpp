@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Activation.h"
 #include "engine/core/FieldTypes.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -63,10 +64,6 @@ void PlayCharacter(Clip clip, float volume) {
   if (SoundManager* sound = SoundManager::Obj.get()) sound->PlayCharacterSound(sound->*clip, volume);
 }
 
-void SetActive(const eng::Handle<eng::Object>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-
 }  // namespace
 
 void Playercontroller::Created() { Obj = this; }
@@ -75,7 +72,7 @@ void Playercontroller::Started() {
   if (Camfollow* cam = Camfollow::Obj.get()) cam->GetPlayer(Obj ? Obj.get() : this);
   Isdead = false;
   Movetonextpoint = false;
-  SetActive(ShockEffect, false);
+  eng::SetActive(ShockEffect, false);
   if (Pointhandler::Obj) _pointhandlerref = Pointhandler::Obj;
   if (Camfollow::Obj) _Camfollowref = Camfollow::Obj;
 }
@@ -255,7 +252,7 @@ void Playercontroller::TriggerEnter(eng::Collider2D& other) {
     if (!canDie) return;
     other.SetEnabled(false);
     Die();
-    SetActive(Blood, true);
+    eng::SetActive(Blood, true);
   } else if (tag == "Lava") {
     if (!canDie) return;
     Die();
@@ -290,7 +287,7 @@ void Playercontroller::AttachTo(eng::Object& piece) {
 void Playercontroller::LaserHit() {
   if (Isdead || Stopnow) return;
   PlayCharacter(&SoundManager::Shock, 1.f);
-  SetActive(ShockEffect, true);
+  eng::SetActive(ShockEffect, true);
   Trigger("Scare");
   Showlevelfail();
   Isdead = true;

@@ -31,7 +31,6 @@ PE_COMPONENT(DragTheObject, eng::Component) {
 
 namespace {
 constexpr float kPointerDepth = 10;
-constexpr float kDegrees = 180.f / 3.14159265358979f;
 }  // namespace
 
 eng::Vec3 DragTheObject::GetMouseWorldPos() const {
@@ -49,7 +48,7 @@ eng::Vec3 DragTheObject::GetMouseDiffVec(eng::Vec3 point) const {
 // Only the turn about z is kept: the piece lies in the level's plane.
 void DragTheObject::PointUpAt(eng::Vec3 direction) {
   if (std::abs(direction.x) < 1e-6f && std::abs(direction.y) < 1e-6f) return;
-  float z = std::atan2(-direction.x, direction.y) * kDegrees;
+  float z = std::atan2(-direction.x, direction.y) * eng::kRad2Deg;
   object().SetEulerAngles({0, 0, z});
 }
 
@@ -94,7 +93,7 @@ void DragTheObject::OnSuccess() {
   for (size_t i = 0; i < Effects.size() && i < Limitvalues.size(); ++i)
     if (Effects[i])
       if (auto* ps = Effects[i]->GetComponent<eng::ParticleSystem>()) ps->startLifetime = Limitvalues[i];
-  pieces::SetActive(DisableObjects, false);
+  eng::SetActive(DisableObjects, false);
   pieces::HideHintsOnFirstLevel(*this);
   Issucess = true;
   Invoke("Moveplayernow", 1);

@@ -29,8 +29,8 @@ PE_COMPONENT(DragThePin, eng::Component) {
 void DragThePin::Created() { ShowState(); }
 
 void DragThePin::ShowState() {
-  pieces::SetActive(EnableObjs, Isdrag);
-  pieces::SetActive(DisableObjs, !Isdrag);
+  eng::SetActive(EnableObjs, Isdrag);
+  eng::SetActive(DisableObjs, !Isdrag);
 }
 
 void DragThePin::PointerDown() {
@@ -43,12 +43,12 @@ void DragThePin::PointerDown() {
   if (AngryFishReff) {
     AngryFishReff->SetPath(FishMoveIndex, false);
     AngryFishReff->Startactionnow = true;
-    FishMoveIndex = 100;
+    FishMoveIndex = pieces::kPathUsed;
   }
   if (SharkReff) {
     SharkReff->SetPath(SharkMoveIndex, false);
     SharkReff->Startactionnow = true;
-    SharkMoveIndex = 100;
+    SharkMoveIndex = pieces::kPathUsed;
   }
 }
 

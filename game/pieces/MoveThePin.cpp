@@ -2,8 +2,6 @@
 
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Object.h"
-#include "engine/input/Collider3D.h"
-#include "engine/input/Input.h"
 #include "game/pieces/PieceActions.h"
 #include "game/pieces/PinContrloller.h"
 #include "game/pieces/PullAndBackPin.h"
@@ -110,19 +108,12 @@ void MoveThePin::ShowLockSign() {
 }
 
 void MoveThePin::PointerDown() {
-  initPosi = eng::Input::mousePosition();
+  pieces::SwipeStarted(*this);
   isMouseDown = true;
 }
 
-void MoveThePin::PointerDrag() {
-  FinalPosi = eng::Input::mousePosition();
-  CheckCurrentMoveType();
-}
-
-void MoveThePin::PointerUp() {
-  FinalPosi = eng::Input::mousePosition();
-  CheckCurrentMoveType();
-}
+void MoveThePin::PointerDrag() { pieces::SwipeMoved(*this); }
+void MoveThePin::PointerUp() { pieces::SwipeMoved(*this); }
 
 void MoveThePin::CheckCurrentMoveType() {
   if (SwipeAccepted(CurrentMoveType, initPosi, FinalPosi)) CheckLockAndMove();
@@ -175,12 +166,7 @@ void MoveThePin::PinMoved() {
     AngryFishReff->SetPath(AngryFishPathIndex, false);
     AngryFishReff->Startactionnow = true;
   }
-  if (pieces::HeroExists() && Moveindexvalue != 100 && Moveindexvalue >= 1) {
-    pieces::MoveHero(Moveindexvalue);
-    pieces::SetHeroAnim(AnimName(PlayerAnim));
-    CancelInvoke("SetPlayerIdleAnim");
-    Invoke("SetPlayerIdleAnim", 1);
-  }
+  pieces::SendHeroOn(*this, Moveindexvalue, AnimName(PlayerAnim));
   if (Lockthispinref) Lockthispinref->Lockedbyotherpin = false;
   if (Changemovepointindexref) Changemovepointindexref->Moveindexvalue = Changemoveindexvalue;
   if (Changemovepointindexref2) Changemovepointindexref2->Moveindexvalue = Changemoveindexvalue;
@@ -195,21 +181,14 @@ void MoveThePin::MoveToIdle() {
 
 void MoveThePin::SetPlayerIdleAnim() { pieces::SetHeroAnim("Idle"); }
 
-void MoveThePin::SetAllCollidersStatus(bool on) {
-  for (auto* c : object().GetComponents<eng::Collider3D>()) c->SetEnabled(on);
-}
+void MoveThePin::SetAllCollidersStatus(bool on) { pieces::SetCollidersEnabled(object(), on); }
 
-void MoveThePin::DisableimmediateObjects() { pieces::SetActive(Disableimmediate, false); }
-void MoveThePin::EnableObjs() { pieces::SetActive(EnableObject, true); }
-void MoveThePin::Disableobj() { pieces::SetActive(Disableobjects, false); }
+void MoveThePin::DisableimmediateObjects() { eng::SetActive(Disableimmediate, false); }
+void MoveThePin::EnableObjs() { eng::SetActive(EnableObject, true); }
+void MoveThePin::Disableobj() { eng::SetActive(Disableobjects, false); }
 
-void MoveThePin::Disableinteractiveobj() {
-  if (Interactivobj) Interactivobj->SetActive(false);
-}
-
-void MoveThePin::Disablepins() {
-  if (Pinobj) Pinobj->SetActive(false);
-}
+void MoveThePin::Disableinteractiveobj() { eng::SetActive(Interactivobj, false); }
+void MoveThePin::Disablepins() { eng::SetActive(Pinobj, false); }
 
 void MoveThePin::ShowAnimation() {
   for (const auto& a : AnimationObj)

@@ -1,9 +1,8 @@
 #include "game/pieces/PieceActions.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/FieldTypes.h"
+#include "engine/core/Component.h"
 #include "engine/core/Registry.h"
+#include "engine/input/Collider3D.h"
 #include "game/core/SoundManager.h"
 #include "game/level/Levelshandler.h"
 #include "game/level/Playercontroller.h"
@@ -12,13 +11,6 @@
 namespace pieces {
 
 namespace {
-
-// Plain flags never defer anything; the loader only exists to satisfy the field interface.
-class FlagLoader : public eng::FieldLoader {
- public:
-  void DeferRef(const nlohmann::json&, std::string, std::function<bool(eng::Object*)>) override {}
-  std::string Where() const override { return "a piece setting a flag"; }
-};
 
 eng::Component* Find(const eng::Object& object, std::string_view type) {
   const eng::TypeInfo* t = eng::Registry::Get().Find(type);
@@ -47,9 +39,16 @@ void PlayPinSound() {
   if (SoundManager::Obj) SoundManager::Obj->PlayOtherSound(SoundManager::Obj->PinSound, false, 1);
 }
 
-void SetActive(const std::vector<eng::Handle<eng::Object>>& objects, bool active) {
-  for (const auto& o : objects)
-    if (o) o->SetActive(active);
+void SendHeroOn(eng::Component& pin, int checkpoint, const std::string& anim) {
+  if (!HeroExists() || checkpoint == kPathUsed || checkpoint < 1) return;
+  MoveHero(checkpoint);
+  SetHeroAnim(anim);
+  pin.CancelInvoke("SetPlayerIdleAnim");
+  pin.Invoke("SetPlayerIdleAnim", 1);
+}
+
+void SetCollidersEnabled(eng::Object& object, bool on) {
+  for (auto* c : object.GetComponents<eng::Collider3D>()) c->SetEnabled(on);
 }
 
 bool Carries(const eng::Object& object, std::string_view type) {
@@ -61,9 +60,8 @@ void SetFlag(const eng::Object& object, std::string_view type, std::string_view 
   eng::Component* c = Find(object, type);
   if (!c) return;
   const eng::FieldInfo* f = c->type()->FindField(field);
-  if (!f || f->typeName != "bool") return;
-  FlagLoader loader;
-  f->load(*c, nlohmann::json(value), loader);
+  if (!f || f->typeName != "bool" || !f->set) return;
+  f->set(*c, value);
 }
 
 }  // namespace pieces

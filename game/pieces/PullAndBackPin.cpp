@@ -3,8 +3,6 @@
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/input/Collider3D.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "game/pieces/PieceActions.h"
 
@@ -58,17 +56,9 @@ void PullAndBackPin::Frame() {
   MoveObject->SetPosition(eng::Approach(MoveObject->position(), target->position(), t));
 }
 
-void PullAndBackPin::PointerDown() { initPosi = eng::Input::mousePosition(); }
-
-void PullAndBackPin::PointerDrag() {
-  FinalPosi = eng::Input::mousePosition();
-  CheckCurrentMoveType();
-}
-
-void PullAndBackPin::PointerUp() {
-  FinalPosi = eng::Input::mousePosition();
-  CheckCurrentMoveType();
-}
+void PullAndBackPin::PointerDown() { pieces::SwipeStarted(*this); }
+void PullAndBackPin::PointerDrag() { pieces::SwipeMoved(*this); }
+void PullAndBackPin::PointerUp() { pieces::SwipeMoved(*this); }
 
 void PullAndBackPin::CheckCurrentMoveType() {
   if (MoveThePin::SwipeAccepted(CurrentMoveType, initPosi, FinalPosi)) CheckLockAndMove();
@@ -92,25 +82,20 @@ void PullAndBackPin::CheckLockAndMove() {
 }
 
 void PullAndBackPin::PinMoved() {
-  if (pieces::HeroExists() && Moveindexvalue != 100 && Moveindexvalue >= 1) {
-    pieces::MoveHero(Moveindexvalue);
-    pieces::SetHeroAnim(MoveThePin::AnimName(PlayerAnim));
-    CancelInvoke("SetPlayerIdleAnim");
-    Invoke("SetPlayerIdleAnim", 1);
-  }
+  pieces::SendHeroOn(*this, Moveindexvalue, MoveThePin::AnimName(PlayerAnim));
   if (SharkReff) {
     SharkReff->SetPath(SharkPathIndex, isReverse);
     pieces::SetFlag(SharkReff->object(), "SharkControler", "isLock", isLock);
-    SharkPathIndex = 100;
+    SharkPathIndex = pieces::kPathUsed;
   }
   if (Interactivobj)
     if (auto* hazard = Interactivobj->GetComponent<Interactableobj>(); hazard && !hazard->Startactionnow)
       hazard->Startactionnow = true;
   if (AngryFishReff) {
     AngryFishReff->SetPath(AngryFishPathIndex, false);
-    AngryFishPathIndex = 100;
+    AngryFishPathIndex = pieces::kPathUsed;
   }
-  if (OtherPinReff) OtherPinReff->AngryFishPathIndex = 100;
+  if (OtherPinReff) OtherPinReff->AngryFishPathIndex = pieces::kPathUsed;
   eng::Collider2D* blocker = LockObject ? LockObject->GetComponent<eng::Collider2D>() : nullptr;
   if (isLock) {
     if (LockObject) {
@@ -123,22 +108,14 @@ void PullAndBackPin::PinMoved() {
 }
 
 void PullAndBackPin::SetPlayerIdleAnim() { pieces::SetHeroAnim("Idle"); }
-void PullAndBackPin::Disableobj() { pieces::SetActive(Disableobjects, false); }
-void PullAndBackPin::EnableObjs() { pieces::SetActive(EnableObject, true); }
+void PullAndBackPin::Disableobj() { eng::SetActive(Disableobjects, false); }
+void PullAndBackPin::EnableObjs() { eng::SetActive(EnableObject, true); }
 
 void PullAndBackPin::MoveToIdle() {
   SetAllCollidersStatus(true);
   if (Anim) Anim->SetTrigger("idle");
 }
 
-void PullAndBackPin::SetAllCollidersStatus(bool on) {
-  for (auto* c : object().GetComponents<eng::Collider3D>()) c->SetEnabled(on);
-}
-
-void PullAndBackPin::Disableinteractiveobj() {
-  if (Interactivobj) Interactivobj->SetActive(false);
-}
-
-void PullAndBackPin::Disablepins() {
-  if (MoveObject) MoveObject->SetActive(false);
-}
+void PullAndBackPin::SetAllCollidersStatus(bool on) { pieces::SetCollidersEnabled(object(), on); }
+void PullAndBackPin::Disableinteractiveobj() { eng::SetActive(Interactivobj, false); }
+void PullAndBackPin::Disablepins() { eng::SetActive(MoveObject, false); }

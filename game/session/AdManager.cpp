@@ -329,6 +329,15 @@ void AdManager::ShowVideoAtRotation() {
   setNextVideoAdIndex();
 }
 
+void AdManager::ShowRewardVideoFor(eng::Component& page, RewardVideoCallback then) {
+  AdManager* ads = instance.get();
+  if (!ads) return;
+  eng::Handle<eng::Component> alive(&page);
+  ads->ShowRewardVideoWithCallback([alive, then = std::move(then)](bool rewarded) {
+    if (alive) then(rewarded);
+  });
+}
+
 void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
   if (!RewardSuccessEvent) {
     PayVideoReward(isRewarded);

@@ -146,6 +146,9 @@ class AdManager : public eng::Component {
   void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
   // The same without a callback: a watched video pays `coins` when `type` is Coins.
   void ShowRewardVideo(int coins, RewardType type);
+  // Asks the session manager for a reward video on behalf of `page` and hands the outcome to
+  // `then` if the page still exists when the video ends; nothing without a session manager.
+  static void ShowRewardVideoFor(eng::Component& page, RewardVideoCallback then);
   // A video has ended: hands the outcome to the waiting request, once.
   void VideoWatchedSuccessfully(bool isRewarded);
 

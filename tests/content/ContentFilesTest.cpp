@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/ContentLoader.h"
+#include "tests/support/InMemoryPrefs.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ std::vector<std::string> JsonFiles(const fs::path& root, const std::string& fold
 std::string Stem(const std::string& name) { return fs::path(name).filename().string(); }
 
 TEST(ContentFiles, EverySceneLevelPrefabAnimationAndMaterialLoads) {
-  auto store = eng::Prefs::OpenInMemory();
-  eng::SetCurrentPrefs(store.get());
+  test::InMemoryPrefs store;
   eng::Runtime rt;
   eng::ContentLoader& loader = rt.scenes().loader();
   fs::path root = loader.root();
@@ -69,7 +69,6 @@ TEST(ContentFiles, EverySceneLevelPrefabAnimationAndMaterialLoads) {
   for (auto& f : failures) ADD_FAILURE() << f;
   EXPECT_FALSE(scenes.empty());
   EXPECT_FALSE(JsonFiles(root, "levels", false).empty());
-  eng::SetCurrentPrefs(nullptr);
 }
 
 TEST(ContentFiles, EverySceneOfTheBuildListHasItsFile) {

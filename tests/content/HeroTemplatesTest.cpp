@@ -16,6 +16,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/level/Checkpoint.h"
 #include "game/level/Playercontroller.h"
+#include "tests/support/InMemoryPrefs.h"
 
 namespace {
 
@@ -24,14 +25,11 @@ const std::vector<std::string> kPoses = {"Idle", "Scare", "Happy", "Finish", "Di
 class HeroTemplates : public ::testing::Test {
  protected:
   void SetUp() override {
-    store_ = eng::Prefs::OpenInMemory();
-    eng::SetCurrentPrefs(store_.get());
     rt_ = std::make_unique<eng::Runtime>();
     rt_->LoadSceneJson(R"({"objects": []})");
   }
   void TearDown() override {
     rt_.reset();
-    eng::SetCurrentPrefs(nullptr);
   }
 
   eng::Object& Template(int n) {
@@ -46,7 +44,7 @@ class HeroTemplates : public ::testing::Test {
     return out;
   }
 
-  std::unique_ptr<eng::Prefs> store_;
+  test::InMemoryPrefs store_;
   eng::StandInServices services_;
   std::unique_ptr<eng::Runtime> rt_;
 };

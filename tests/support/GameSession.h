@@ -10,6 +10,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/core/StoreManager.h"
 #include "game/level/Playercontroller.h"
+#include "tests/support/InMemoryPrefs.h"
 
 namespace test {
 
@@ -18,13 +19,10 @@ namespace test {
 class GameSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    store_ = eng::Prefs::OpenInMemory();
-    eng::SetCurrentPrefs(store_.get());
     StoreManager::Characterselected = 1;
   }
   void TearDown() override {
     rt_.reset();
-    eng::SetCurrentPrefs(nullptr);
   }
 
   void Load(int level) {
@@ -36,7 +34,7 @@ class GameSession : public ::testing::Test {
   eng::Runtime& rt() { return *rt_; }
   Playercontroller* hero() const { return Playercontroller::Obj.get(); }
 
-  std::unique_ptr<eng::Prefs> store_;
+  test::InMemoryPrefs store_;
   eng::StandInServices services_;
   std::unique_ptr<eng::Runtime> rt_;
 };

@@ -21,6 +21,7 @@
 #include "game/core/StoreManager.h"
 #include "game/level/Playercontroller.h"
 #include "tests/tools/FixtureChapter.h"
+#include "tests/support/InMemoryPrefs.h"
 
 // Stands in for a complete page: shows its next-level button once the hero has won; the button
 // stores the next level and loads the scene again, as the real page does through the loading page.
@@ -70,10 +71,8 @@ levelcheck::Source FixtureWithPage() {
 class AutoplayRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::SetCurrentPrefs(store_.get());
     StoreManager::Characterselected = 1;
   }
-  void TearDown() override { eng::SetCurrentPrefs(nullptr); }
 
   // Plays as the desktop loop does, headless, until autoplay is over.
   std::string Play(std::vector<Autoplay::Level> levels, const levelcheck::Source& source) {
@@ -100,7 +99,7 @@ class AutoplayRun : public ::testing::Test {
     return levels;
   }
 
-  std::unique_ptr<eng::Prefs> store_ = eng::Prefs::OpenInMemory();
+  test::InMemoryPrefs store_;
   eng::StandInServices services_;
   eng::ScopedLogCapture log_;
   int status_ = -1;

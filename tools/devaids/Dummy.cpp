@@ -38,5 +38,5 @@ void Dummy::Frame() {
     obj2->Translate(obj2->right() * vertical + obj2->up() * horizontal);
   }
   eng::Vec3 d = Dragpos - Initipos;
-  angle = eng::WrapDegrees(std::atan2(d.y, d.x) * 180.f / 3.14159265358979f);
+  angle = eng::WrapDegrees(std::atan2(d.y, d.x) * eng::kRad2Deg);
 }

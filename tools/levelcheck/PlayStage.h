@@ -19,8 +19,8 @@ class PlayStage {
   PlayStage& operator=(const PlayStage&) = delete;
 
  private:
-  eng::Prefs* previous_;
   std::unique_ptr<eng::Prefs> store_;
+  eng::ScopedPrefs usingStore_;
   int character_;
   eng::StandInServices services_;
   eng::ScopedLogCapture log_;

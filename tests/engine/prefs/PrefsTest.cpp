@@ -443,6 +443,21 @@ TEST_F(PrefsTest, CurrentStoreIsInMemoryUntilOneIsSet) {
     eng::prefs().DeleteKey("Probe");
 }
 
+TEST_F(PrefsTest, ScopedStoresNestAndPutBackTheOneBefore) {
+    auto outer = eng::Prefs::OpenInMemory();
+    auto inner = eng::Prefs::OpenInMemory();
+    {
+        eng::ScopedPrefs usingOuter(*outer);
+        {
+            eng::ScopedPrefs usingInner(*inner);
+            EXPECT_EQ(&eng::prefs(), inner.get());
+        }
+        EXPECT_EQ(&eng::prefs(), outer.get());
+    }
+    EXPECT_NE(&eng::prefs(), outer.get());
+    EXPECT_NE(&eng::prefs(), inner.get());
+}
+
 TEST(PrefsDataDir, FollowsXdgDataHomeThenHome) {
     struct Case {
         const char* xdg;

@@ -9,6 +9,7 @@
 #include "game/level/Playercontroller.h"
 #include "tests/game/core/SoundScene.h"
 #include "tests/support/GameSession.h"
+#include "tests/support/InMemoryPrefs.h"
 
 namespace {
 
@@ -204,8 +205,7 @@ TEST_F(SettingsPage, RateButtonAsksOnceAndThenStaysDimmed) {
 }
 
 TEST(SettingsDemoScene, OpensTheSettingsPageWithTheMusicPlaying) {
-  auto store = eng::Prefs::OpenInMemory();
-  eng::SetCurrentPrefs(store.get());
+  test::InMemoryPrefs store;
   eng::StandInServices platform;
   {
     eng::Runtime rt;
@@ -218,7 +218,6 @@ TEST(SettingsDemoScene, OpensTheSettingsPageWithTheMusicPlaying) {
     ASSERT_NE(voice, nullptr);
     EXPECT_EQ(voice->clip->name, "InGame");
   }
-  eng::SetCurrentPrefs(nullptr);
 }
 
 // The page over a running level: the real level scene, the page opened from the HUD's button.

@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
 #include "game/core/SoundManager.h"
+#include "tests/support/InMemoryPrefs.h"
 
 namespace test {
 
@@ -19,11 +20,6 @@ namespace test {
 // preferences store, the platform stand-ins and the recording audio backend.
 class SoundScene : public ::testing::Test {
  protected:
-  void SetUp() override {
-    store = eng::Prefs::OpenInMemory();
-    eng::SetCurrentPrefs(store.get());
-  }
-  void TearDown() override { eng::SetCurrentPrefs(nullptr); }
 
   // `more` are further objects of the scene, after the sound manager.
   void Load(const std::string& more = "") {
@@ -54,7 +50,7 @@ class SoundScene : public ::testing::Test {
   }
   void Run(float seconds) { rt.StepSeconds(seconds); }
 
-  std::unique_ptr<eng::Prefs> store;
+  test::InMemoryPrefs store;
   eng::StandInServices platform;
   eng::Runtime rt;
   eng::RecordingAudioBackend* rec = nullptr;

@@ -4,17 +4,13 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/core/StoreManager.h"
+#include "tests/support/InMemoryPrefs.h"
 
 namespace {
 
 class Wallet : public ::testing::Test {
  protected:
-  void SetUp() override {
-    store = eng::Prefs::OpenInMemory();
-    eng::SetCurrentPrefs(store.get());
-  }
-  void TearDown() override { eng::SetCurrentPrefs(nullptr); }
-  std::unique_ptr<eng::Prefs> store;
+  test::InMemoryPrefs store;
 };
 
 TEST_F(Wallet, FreshInstallShowsZeroAndStoresItOnTheFirstRead) {

@@ -9,16 +9,12 @@
 #include "engine/ui/Text.h"
 #include "game/core/StoreManager.h"
 #include "game/core/UpdateMyCoins.h"
+#include "tests/support/InMemoryPrefs.h"
 
 namespace {
 
 class CoinLabel : public ::testing::Test {
  protected:
-  void SetUp() override {
-    store = eng::Prefs::OpenInMemory();
-    eng::SetCurrentPrefs(store.get());
-  }
-  void TearDown() override { eng::SetCurrentPrefs(nullptr); }
 
   void Load() {
     rt.LoadSceneJson(R"({"objects": [
@@ -30,7 +26,7 @@ class CoinLabel : public ::testing::Test {
   }
   std::string Shown() { return rt.Get<eng::Text>("Canvas/Coins").text; }
 
-  std::unique_ptr<eng::Prefs> store;
+  test::InMemoryPrefs store;
   eng::Runtime rt;
 };
 

@@ -71,8 +71,6 @@ void DeathWitness::AfterFrame() {
 }
 
 void LiquidLevelTest::SetUp() {
-  store = eng::Prefs::OpenInMemory();
-  eng::SetCurrentPrefs(store.get());
   savedSelected_ = StoreManager::Characterselected;
   StoreManager::Characterselected = 1;
 }
@@ -80,7 +78,6 @@ void LiquidLevelTest::SetUp() {
 void LiquidLevelTest::TearDown() {
   rt.reset();
   StoreManager::Characterselected = savedSelected_;
-  eng::SetCurrentPrefs(nullptr);
 }
 
 void LiquidLevelTest::Play(const std::string& level) {

@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
+#include "tests/support/InMemoryPrefs.h"
 
 namespace test {
 
@@ -55,7 +56,7 @@ class LiquidLevelTest : public ::testing::Test {
   int Drops(const std::string& tag);
   DeathWitness& Witness() { return *witness_; }
 
-  std::unique_ptr<eng::Prefs> store;
+  test::InMemoryPrefs store;
   eng::StandInServices platform;
   std::unique_ptr<eng::Runtime> rt;
 

@@ -33,8 +33,6 @@ std::string Level(int n, const std::string& colour) {
 }  // namespace
 
 void LevelTest::SetUp() {
-  store = eng::Prefs::OpenInMemory();
-  eng::SetCurrentPrefs(store.get());
   savedSelected_ = StoreManager::Characterselected;
   StoreManager::Characterselected = 1;
 }
@@ -42,7 +40,6 @@ void LevelTest::SetUp() {
 void LevelTest::TearDown() {
   rt.reset();
   StoreManager::Characterselected = savedSelected_;
-  eng::SetCurrentPrefs(nullptr);
 }
 
 void LevelTest::Load(const std::string& more) {

@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
+#include "tests/support/InMemoryPrefs.h"
 
 class Playercontroller;
 class Camfollow;
@@ -48,7 +49,7 @@ class LevelTest : public ::testing::Test {
   int VoicePlays(const std::string& clip);
   int Vibrations() const { return int(platform.vibration.Calls().size()); }
 
-  std::unique_ptr<eng::Prefs> store;
+  test::InMemoryPrefs store;
   eng::StandInServices platform;
   std::unique_ptr<eng::Runtime> rt;
 

@@ -20,16 +20,11 @@ void StandInAdManager::RunActions(int CurrentPage, int LvlNo, int score) {
   AdManager::RunActions(CurrentPage, LvlNo, score);
 }
 
-void PagesTest::SetUp() {
-  store = eng::Prefs::OpenInMemory();
-  eng::SetCurrentPrefs(store.get());
-  StoreManager::Characterselected = -1;
-}
+void PagesTest::SetUp() { StoreManager::Characterselected = -1; }
 
 void PagesTest::TearDown() {
   rt.reset();
   StoreManager::Characterselected = -1;
-  eng::SetCurrentPrefs(nullptr);
 }
 
 void PagesTest::Load(int level, int levels, bool withSessionManager) {

@@ -13,6 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
 #include "game/session/AdManager.h"
+#include "tests/support/InMemoryPrefs.h"
 
 class IngameUIhandler;
 class Levelcompletehandler;
@@ -67,7 +68,7 @@ class PagesTest : public ::testing::Test {
   // Network 2 has nothing to show and loads nothing more.
   void NoVideoReady();
 
-  std::unique_ptr<eng::Prefs> store;
+  test::InMemoryPrefs store;
   eng::StandInServices platform;
   std::shared_ptr<eng::ScriptedAdNetwork> network2 =
       std::make_shared<eng::ScriptedAdNetwork>(eng::ScriptedAdNetwork::Style::SharedVideo);

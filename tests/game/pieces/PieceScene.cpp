@@ -28,15 +28,12 @@ std::string PieceScene(const std::string& objects) {
 }
 
 void PieceTest::SetUp() {
-  prefs = eng::Prefs::OpenInMemory();
-  eng::SetCurrentPrefs(prefs.get());
   savedLevel_ = Levelshandler::Levelnumber;
   SetLevel(2);
 }
 
 void PieceTest::TearDown() {
   Levelshandler::Levelnumber = savedLevel_;
-  eng::SetCurrentPrefs(nullptr);
 }
 
 void PieceTest::SetLevel(int level) { Levelshandler::Levelnumber = level; }

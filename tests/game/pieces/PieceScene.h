@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
+#include "tests/support/InMemoryPrefs.h"
 
 namespace test {
 
@@ -30,7 +31,7 @@ class PieceTest : public ::testing::Test {
   void SetLevel(int level);
 
   eng::Runtime rt;
-  std::unique_ptr<eng::Prefs> prefs;
+  test::InMemoryPrefs prefs;
 
  private:
   int savedLevel_ = 1;

@@ -1,4 +1,4 @@
-#include "game/core/SettingPage.h"
+#include "game/menu/SettingPage.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/FieldTypes.h"

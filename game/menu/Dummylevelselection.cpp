@@ -1,4 +1,4 @@
-#include "game/core/Dummylevelselection.h"
+#include "game/menu/Dummylevelselection.h"
 
 #include "engine/core/FieldTypes.h"
 #include "engine/core/World.h"

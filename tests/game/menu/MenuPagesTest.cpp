@@ -7,10 +7,11 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
-#include "game/core/LevelselectionPage.h"
+#include "game/menu/LevelselectionPage.h"
 #include "game/core/LoadingPage.h"
-#include "game/core/SettingPage.h"
-#include "game/core/UIManager.h"
+#include "game/menu/SettingPage.h"
+#include "game/menu/UIManager.h"
+#include "tests/support/InMemoryPrefs.h"
 
 namespace {
 
@@ -19,11 +20,8 @@ namespace {
 class MenuScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    store = eng::Prefs::OpenInMemory();
-    eng::SetCurrentPrefs(store.get());
     LevelselectionPage::CurrentLevel = 0;
   }
-  void TearDown() override { eng::SetCurrentPrefs(nullptr); }
 
   void Load() {
     rt.LoadScene("Menu");
@@ -46,7 +44,7 @@ class MenuScene : public ::testing::Test {
   }
   void Press(const std::string& path) { rt.Get<eng::Button>("Canvas/" + path).Click(); }
 
-  std::unique_ptr<eng::Prefs> store;
+  test::InMemoryPrefs store;
   eng::Runtime rt;
 };
 

@@ -1,4 +1,4 @@
-#include "game/level/LevelCompletePage.h"
+#include "game/menu/LevelCompletePage.h"
 
 #include <string>
 

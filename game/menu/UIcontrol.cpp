@@ -1,9 +1,9 @@
-#include "game/core/UIcontrol.h"
+#include "game/menu/UIcontrol.h"
 
 #include "engine/core/FieldTypes.h"
 #include "game/core/SoundManager.h"
-#include "game/level/LevelCompletePage.h"
-#include "game/level/LevelFailPage.h"
+#include "game/menu/LevelCompletePage.h"
+#include "game/menu/LevelFailPage.h"
 
 PE_COMPONENT(UIcontrol, eng::Component) {
   t.Field("LCset", &UIcontrol::LCset);

@@ -7,7 +7,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/rewards/UpgradePage.h"
+#include "game/menu/UpgradePage.h"
 
 namespace {
 

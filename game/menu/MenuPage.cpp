@@ -1,4 +1,4 @@
-#include "game/core/MenuPage.h"
+#include "game/menu/MenuPage.h"
 
 #include "engine/core/FieldTypes.h"
 

@@ -1,9 +1,9 @@
-#include "game/core/PausePage.h"
+#include "game/menu/PausePage.h"
 
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "game/core/UIManager.h"
+#include "game/menu/UIManager.h"
 
 PE_COMPONENT(PausePage, eng::Component) {
   t.Method("Open", &PausePage::Open);

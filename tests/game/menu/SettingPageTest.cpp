@@ -9,7 +9,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Text.h"
-#include "game/core/SettingPage.h"
+#include "game/menu/SettingPage.h"
+#include "tests/support/InMemoryPrefs.h"
 
 namespace {
 
@@ -17,13 +18,10 @@ namespace {
 class MenuSettings : public ::testing::Test {
  protected:
   void SetUp() override {
-    store = eng::Prefs::OpenInMemory();
-    eng::SetCurrentPrefs(store.get());
     SettingPage::ShowMenuPage = nullptr;
   }
   void TearDown() override {
     SettingPage::ShowMenuPage = nullptr;
-    eng::SetCurrentPrefs(nullptr);
   }
   void Load(const std::string& caption = R"(, "SoundTxt": {"ref": "Settings/SoundBtn/Caption"})") {
     rt.LoadSceneJson(R"({"objects": [
@@ -41,7 +39,7 @@ class MenuSettings : public ::testing::Test {
     return rec->VoiceOf(rt.Get<eng::AudioSource>("Tune").id())->volume;
   }
 
-  std::unique_ptr<eng::Prefs> store;
+  test::InMemoryPrefs store;
   eng::Runtime rt;
   SettingPage* page = nullptr;
 };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
-#include "game/core/PausePage.h"
+#include "game/menu/PausePage.h"
 #include "game/level/Playercontroller.h"
 #include "tests/game/level/LevelScene.h"
 #include "tests/support/Recorder.h"

@@ -1,4 +1,4 @@
-#include "game/core/LevelselectionPage.h"
+#include "game/menu/LevelselectionPage.h"
 
 #include "engine/core/FieldTypes.h"
 #include "engine/core/World.h"
@@ -6,7 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "game/core/StoreManager.h"
-#include "game/core/UIManager.h"
+#include "game/menu/UIManager.h"
 
 PE_COMPONENT(LevelselectionPage, eng::Component) {
   t.Field("LevelsParent", &LevelselectionPage::LevelsParent);

@@ -1,8 +1,8 @@
-#include "game/level/PreLFPage.h"
+#include "game/menu/PreLFPage.h"
 
 #include "engine/core/FieldTypes.h"
 #include "engine/tween/Tween.h"
-#include "game/level/LevelFailPage.h"
+#include "game/menu/LevelFailPage.h"
 #include "game/level/Levelcompletehandler.h"
 #include "game/session/AdManager.h"
 

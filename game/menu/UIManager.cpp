@@ -1,13 +1,13 @@
-#include "game/core/UIManager.h"
+#include "game/menu/UIManager.h"
 
 #include "engine/core/FieldTypes.h"
-#include "game/core/LevelselectionPage.h"
 #include "game/core/LoadingPage.h"
-#include "game/core/MenuPage.h"
-#include "game/core/SettingPage.h"
-#include "game/level/LevelCompletePage.h"
-#include "game/level/LevelFailPage.h"
-#include "game/rewards/UpgradePage.h"
+#include "game/menu/LevelCompletePage.h"
+#include "game/menu/LevelFailPage.h"
+#include "game/menu/LevelselectionPage.h"
+#include "game/menu/MenuPage.h"
+#include "game/menu/SettingPage.h"
+#include "game/menu/UpgradePage.h"
 
 PE_COMPONENT(UIManager, eng::Component) {
   t.Field("_menupage", &UIManager::_menupage);

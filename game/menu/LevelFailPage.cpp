@@ -1,4 +1,4 @@
-#include "game/level/LevelFailPage.h"
+#include "game/menu/LevelFailPage.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "game/rewards/UpgradePage.h"
+#include "game/menu/UpgradePage.h"
 
 #include "engine/core/FieldTypes.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/StoreManager.h"
-#include "game/core/UIManager.h"
+#include "game/menu/UIManager.h"
 
 namespace {
 

@@ -1,0 +1,1 @@
+#error "curl/curl.h is the engine's own: game code reaches it through the engine's interfaces"

@@ -1,0 +1,1 @@
+#error "libavcodec/avcodec.h is the engine's own: game code reaches it through the engine's interfaces"

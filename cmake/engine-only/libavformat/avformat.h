@@ -1,0 +1,1 @@
+#error "libavformat/avformat.h is the engine's own: game code reaches it through the engine's interfaces"

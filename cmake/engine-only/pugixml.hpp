@@ -1,0 +1,1 @@
+#error "pugixml.hpp is the engine's own: game code reaches it through the engine's interfaces"
