@@ -1,6 +1,10 @@
 #pragma once
 
 // How each kind of component field is read from a content file and copied on instantiation.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -23,9 +27,38 @@ namespace detail {
 inline void Expect(bool ok, const nlohmann::json& j, const char* what) {
   if (!ok) throw FieldError(std::string("expected ") + what + ", got " + j.dump());
 }
+// A number a float can hold: 1e39 is refused, and so is a number beyond any double, which the
+// JSON reader keeps as an infinity.
 inline float Num(const nlohmann::json& j) {
   Expect(j.is_number(), j, "a number");
-  return j.get<float>();
+  double d = j.get<double>();
+  if (!std::isfinite(d)) throw FieldError("expected a number, got one beyond any float");
+  if (std::fabs(d) > double(std::numeric_limits<float>::max()))
+    throw FieldError("expected a number within a float's range (about 3.4e38), got " + j.dump());
+  return float(d);
+}
+// A whole number that fits I, if j is one: 4294967307 does not fit an int, rather than being
+// cut to 11.
+template <class I>
+std::optional<I> Whole(const nlohmann::json& j) {
+  if (j.is_number_unsigned()) {
+    auto u = j.get<std::uint64_t>();
+    if (u <= std::uint64_t(std::numeric_limits<I>::max())) return I(u);
+  } else if (j.is_number_integer()) {
+    auto v = j.get<std::int64_t>();
+    if (v >= std::int64_t(std::numeric_limits<I>::min()) && v <= std::int64_t(std::numeric_limits<I>::max()))
+      return I(v);
+  }
+  return std::nullopt;
+}
+template <class I = int>
+I Int(const nlohmann::json& j, const char* what = "an integer") {
+  Expect(j.is_number_integer(), j, what);
+  std::optional<I> v = Whole<I>(j);
+  if (!v)
+    throw FieldError(std::string("expected ") + what + " from " + std::to_string(std::numeric_limits<I>::min()) +
+                     " to " + std::to_string(std::numeric_limits<I>::max()) + ", got " + j.dump());
+  return *v;
 }
 }  // namespace detail
 
@@ -48,8 +81,7 @@ template <>
 struct FieldTraits<int> : PlainCopy<int> {
   static const char* Name() { return "int"; }
   static void Load(int& v, const nlohmann::json& j, FieldLoader&) {
-    detail::Expect(j.is_number_integer(), j, "an integer");
-    v = j.get<int>();
+    v = detail::Int(j);
   }
 };
 
@@ -106,8 +138,7 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
   static const char* Name() { return "enum"; }
   static void Load(E& v, const nlohmann::json& j, FieldLoader&) {
-    detail::Expect(j.is_number_integer(), j, "an enumeration value (integer)");
-    v = static_cast<E>(j.get<int>());
+    v = static_cast<E>(detail::Int<std::underlying_type_t<E>>(j, "an enumeration value (integer)"));
   }
 };
 

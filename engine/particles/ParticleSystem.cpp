@@ -31,12 +31,12 @@ Vec2 Rotate(Vec2 v, float deg) {
 
 void FieldTraits<ParticleBurst>::Load(ParticleBurst& b, const nlohmann::json& j, FieldLoader&) {
   if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number_integer()) {
-    b.time = j[0].get<float>();
-    b.count = j[1].get<int>();
+    b.time = detail::Num(j[0]);
+    b.count = detail::Int(j[1]);
   } else if (j.is_object() && j.contains("time") && j["time"].is_number() && j.contains("count") &&
              j["count"].is_number_integer()) {
-    b.time = j["time"].get<float>();
-    b.count = j["count"].get<int>();
+    b.time = detail::Num(j["time"]);
+    b.count = detail::Int(j["count"]);
   } else {
     throw FieldError("expected a burst {\"time\": seconds, \"count\": particles}, got " + j.dump());
   }

@@ -11,12 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include "BuildInfo.h"
+#include "engine/core/FieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneManager.h"
 
 namespace eng {
@@ -120,9 +122,10 @@ LayerTable LayerTable::FromJson(const nlohmann::json& doc, const std::string& wh
       for (int k = 0; k < 2; ++k) {
         const auto& e = pair[k];
         if (e.is_number_integer()) {
-          layer[k] = e.get<int>();
-          if (layer[k] < 0 || layer[k] >= kLayerCount)
+          std::optional<int> n = detail::Whole<int>(e);  // 4294967297 is not layer 1
+          if (!n || *n < 0 || *n >= kLayerCount)
             fail("ignore entry " + std::to_string(i) + ": layer " + e.dump() + " is not 0-31");
+          layer[k] = *n;
         } else if (e.is_string()) {
           layer[k] = t.Find(e.get<std::string>());
           if (layer[k] < 0)
@@ -218,8 +221,7 @@ bool PhysicsWorld2D::Impl::LoadLayersFile(const std::filesystem::path& file) {
     return false;
   }
   try {
-    nlohmann::json doc = nlohmann::json::parse(in);
-    layers = LayerTable::FromJson(doc, file.string());
+    layers = LayerTable::FromJson(ReadJsonFile(file), file.string());
   } catch (const std::exception& e) {
     std::string what = e.what();
     if (what.rfind(file.string(), 0) != 0) what = file.string() + ": " + what;
@@ -487,6 +489,9 @@ void PhysicsWorld2D::Impl::BuildFixtures(uint32_t id) {
   s.relAngle = relAngle;
   float rc = std::cos(relAngle), rs = std::sin(relAngle);
   auto T = [&](Vec2 v) { return B(Rotate(v, rc, rs) + relPos); };
+  // Box2D asserts on shapes it cannot compute, as sizes near a float's limit make; nothing in a
+  // chamber comes near a thousand kilometres.
+  auto reachable = [](b2Vec2 v) { return std::fabs(v.x) <= 1e6f && std::fabs(v.y) <= 1e6f; };
 
   pieces.clear();
   c.BuildPieces(Vec2(s.scale.x, s.scale.y), pieces);
@@ -503,7 +508,7 @@ void PhysicsWorld2D::Impl::BuildFixtures(uint32_t id) {
     b2EdgeShape edge;
     switch (p.kind) {
       case Collider2D::Piece::Circle:
-        if (!(p.radius > b2_linearSlop)) continue;
+        if (!(p.radius > b2_linearSlop && p.radius <= 1e6f && reachable(T(p.center)))) continue;
         circle.m_p = T(p.center);
         circle.m_radius = p.radius;
         fd.shape = &circle;
@@ -518,12 +523,14 @@ void PhysicsWorld2D::Impl::BuildFixtures(uint32_t id) {
         if (shortEdge) continue;
         b2Vec2 v[b2_maxPolygonVertices];
         for (size_t i = 0; i < p.points.size(); ++i) v[i] = T(p.points[i]);
+        if (!std::all_of(v, v + p.points.size(), reachable)) continue;
         poly.Set(v, int32(p.points.size()));
         fd.shape = &poly;
         break;
       }
       case Collider2D::Piece::Segment:
         if (p.points.size() != 2 || Distance(p.points[0], p.points[1]) <= b2_linearSlop) continue;
+        if (!reachable(T(p.points[0])) || !reachable(T(p.points[1]))) continue;
         edge.SetTwoSided(T(p.points[0]), T(p.points[1]));
         fd.shape = &edge;
         break;
@@ -534,7 +541,7 @@ void PhysicsWorld2D::Impl::BuildFixtures(uint32_t id) {
   if (made == 0 && !s.warnedEmpty) {
     s.warnedEmpty = true;
     LogWarning("physics: the " + std::string(c.type() ? c.type()->name : "collider") + " on " +
-               co.Path() + " has no usable shape (too few points, or too small or flat)");
+               co.Path() + " has no usable shape (too few points, too small, too flat or too large)");
   }
   if (rec.rb) {
     rec.massDirty = true;

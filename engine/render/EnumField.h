@@ -17,10 +17,9 @@ struct NamedEnum : PlainCopy<E> {
   // `names` lists every value with its name, in any order.
   static void LoadNamed(E& v, const nlohmann::json& j,
                         std::initializer_list<std::pair<E, const char*>> names) {
-    if (j.is_number_integer()) {
-      int n = j.get<int>();
+    if (std::optional<int> n = detail::Whole<int>(j)) {
       for (auto& [value, name] : names)
-        if (int(value) == n) {
+        if (int(value) == *n) {
           v = value;
           return;
         }
