@@ -24,9 +24,11 @@ struct Bad : std::runtime_error {
 
 void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& what) {
   if (!j.is_object()) throw Bad(what + " must be a JSON object");
-  for (auto& [key, v] : j.items())
+  for (auto& item : j.items()) {
+    const std::string& key = item.key();
     if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
       throw Bad(what + ": unknown key \"" + key + "\"");
+  }
 }
 
 std::string Text(const json& j, const char* key, const std::string& what) {

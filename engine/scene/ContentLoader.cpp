@@ -20,10 +20,10 @@ std::string WithJson(const std::string& name) {
 
 std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
 
-Vec3 Bounded(Vec3 v, const char* key, const json& j) {
+Vec3 Bounded(Vec3 v, const json& j) {
   for (float c : {v.x, v.y, v.z})
     if (!(std::fabs(c) <= kTransformLimit))
-      throw FieldError(std::string("\"") + key + "\" values lie within -100000 to 100000, got " + j.dump());
+      throw FieldError("expected values within -100000 to 100000, got " + j.dump());
   return v;
 }
 
@@ -31,7 +31,7 @@ Vec3 ReadPosition(const json& j) {
   Vec3 p;
   NoReferences none;
   FieldTraits<Vec3>::Load(p, j, none);
-  return Bounded(p, "position", j);
+  return Bounded(p, j);
 }
 
 Quat ReadRotation(const json& j) {
@@ -44,13 +44,13 @@ Quat ReadRotation(const json& j) {
 Vec3 ReadScale(const json& j) {
   if (j.is_number()) {
     float s = detail::Num(j);
-    return Bounded({s, s, s}, "scale", j);
+    return Bounded({s, s, s}, j);
   }
   Vec3 v{1, 1, 1};
   NoReferences none;
   FieldTraits<Vec3>::Load(v, j, none);
   if (j.is_array() && j.size() == 2) v.z = 1;
-  return Bounded(v, "scale", j);
+  return Bounded(v, j);
 }
 
 std::string Shown(Vec3 v) {
@@ -115,6 +115,13 @@ class Fields : public FieldLoader {
          const std::string& type, const std::string& key)
       : refs_(refs), scope_(scope), path_(path), type_(type), key_(key) {}
   void DeferRef(const json& ref, std::string wanted, std::function<bool(Object*)> bind) override {
+    // Every reference passes here, whoever read it: Resolve relies on its shape.
+    auto text = [&](const char* key) { return ref.contains(key) && ref[key].is_string(); };
+    bool shaped = ref.is_object() && (text("ref") != text("asset")) && ref.size() == (ref.contains("path") ? 2u : 1u) &&
+                  (!ref.contains("path") || (text("asset") && text("path")));
+    if (!shaped)
+      throw FieldError("expected {\"ref\": \"path\"} or {\"asset\": \"prefabs/Name\"} (with a \"path\" inside it), got " +
+                       ref.dump());
     refs_.push_back({scope_, &ref, std::move(wanted), std::move(bind), Where()});
   }
   std::string Where() const override { return path_ + ": " + type_ + "." + key_; }
@@ -169,7 +176,8 @@ json ParseJson(std::string_view text, const std::string& where) {
   }
   try {
     return json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Also a number beyond any double, which the parser reports as out of range.
     throw LoadError(where + ": malformed JSON: " + e.what());
   }
 }
@@ -278,26 +286,30 @@ void ContentLoader::ApplyObjectKeys(Object& o, const json& j, Build& b, Object* 
 void ContentLoader::ApplyKeys(Object& o, const json& j, Build& b, Object* scope, const std::string& path,
                               bool isPrefabInstance) {
   auto fail = [&](const std::string& msg) { throw LoadError(b.file + ": " + path + ": " + msg); };
-  try {
-    if (j.contains("tag")) {
-      if (!j["tag"].is_string()) fail("\"tag\" must be a string, got " + j["tag"].dump());
-      o.tag = j["tag"].get<std::string>();
-    }
-    if (j.contains("layer")) {
-      std::optional<int> layer = detail::Whole<int>(j["layer"]);
-      if (!layer || *layer < 0 || *layer > 31) fail("\"layer\" must be 0 to 31, got " + j["layer"].dump());
-      o.layer = *layer;
-    }
-    if (j.contains("active")) {
-      if (!j["active"].is_boolean()) fail("\"active\" must be true or false");
-      o.SetActive(j["active"].get<bool>());
-    }
-    if (j.contains("position")) o.SetLocalPosition(ReadPosition(j["position"]));
-    if (j.contains("rotation")) o.SetLocalRotation(ReadRotation(j["rotation"]));
-    if (j.contains("scale")) o.SetLocalScale(ReadScale(j["scale"]));
-  } catch (const FieldError& e) {
-    fail(e.what());
+  if (j.contains("tag")) {
+    if (!j["tag"].is_string()) fail("\"tag\" must be a string, got " + j["tag"].dump());
+    o.tag = j["tag"].get<std::string>();
   }
+  if (j.contains("layer")) {
+    std::optional<int> layer = detail::Whole<int>(j["layer"]);
+    if (!layer || *layer < 0 || *layer > 31) fail("\"layer\" must be 0 to 31, got " + j["layer"].dump());
+    o.layer = *layer;
+  }
+  if (j.contains("active")) {
+    if (!j["active"].is_boolean()) fail("\"active\" must be true or false");
+    o.SetActive(j["active"].get<bool>());
+  }
+  auto transform = [&](const char* key, auto set) {
+    if (!j.contains(key)) return;
+    try {
+      set(j[key]);
+    } catch (const FieldError& e) {
+      fail(std::string("\"") + key + "\": " + e.what());
+    }
+  };
+  transform("position", [&](const json& v) { o.SetLocalPosition(ReadPosition(v)); });
+  transform("rotation", [&](const json& v) { o.SetLocalRotation(ReadRotation(v)); });
+  transform("scale", [&](const json& v) { o.SetLocalScale(ReadScale(v)); });
 
   if (j.contains("components")) {
     const json& comps = j["components"];
