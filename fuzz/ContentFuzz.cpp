@@ -4,6 +4,7 @@
 // assertion or a sanitizer report is a finding.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/ContentLoader.h"
 #include "fuzz/FuzzContent.h"
+#include "fuzz/JsonMutator.h"
 
 #define PE_KIND_SCENE 1
 #define PE_KIND_PREFAB 2
@@ -35,7 +37,7 @@ constexpr const char* kReplaced = "animations/clips/Fuzz.json";
 #error "PE_FUZZ_KIND names the kind of content file"
 #endif
 
-const char* kCamera =
+[[maybe_unused]] const char* kCamera =
     R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
         "components": [{"type": "Camera", "orthographicSize": 10}, {"type": "AudioListener"}]})";
 
@@ -75,7 +77,8 @@ void Run(std::string_view text) {
                      "]}");
     Play(rt, 40);
 #endif
-  } catch (const eng::LoadError&) {
+  } catch (const eng::LoadError& e) {
+    if (std::getenv("PE_FUZZ_SHOW")) std::fprintf(stderr, "load error: %s\n", e.what());
   }
 }
 
@@ -90,5 +93,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   eng::ScopedLogCapture quiet;  // bad content is logged on every input
   Run(std::string_view(reinterpret_cast<const char*>(data), size));
+  // PE_FUZZ_SHOW=1 when replaying one input: what the load and the run said.
+  if (std::getenv("PE_FUZZ_SHOW"))
+    for (const std::string& line : quiet.Lines()) std::fprintf(stderr, "log: %s\n", line.c_str());
   return 0;
+}
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+  return fuzz::MutateJson(data, size, maxSize, seed);
 }

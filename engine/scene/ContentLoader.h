@@ -30,8 +30,8 @@ nlohmann::json ParseJson(std::string_view text, const std::string& where);
 // Content is refused beyond these. No file of the game nests deeper than a dozen levels or puts
 // prefabs more than three deep; anything far beyond is damaged, and walking it would overflow
 // the stack.
-inline constexpr int kMaxJsonDepth = 128;
-inline constexpr size_t kMaxPrefabNesting = 16;
+inline constexpr int kMaxJsonDepth = 64;
+inline constexpr size_t kMaxPrefabNesting = 8;
 // Positions and scales, of each object and of where it ends up in the world: the chambers span
 // a few dozen units, and far beyond a float cannot place bodies that collide.
 inline constexpr float kTransformLimit = 1e5f;

@@ -13,7 +13,7 @@
 
 #include "engine/core/FieldTypes.h"
 #include "engine/runtime/Runtime.h"
-#include "tests/support/CaseName.h"
+#include "engine/scene/ContentLoader.h"
 #include "tests/support/Recorder.h"
 
 namespace {
@@ -185,6 +185,22 @@ TEST_F(BadContent, ContentNestedAsTheGameNestsItStillLoads) {
   std::string path = "N";
   for (int i = 1; i < 12; ++i) path += "/N";
   EXPECT_NE(rt.Find(path + "/Outer/Middle/Pin/Handle"), nullptr);
+}
+
+TEST_F(BadContent, ContentAtBothLimitsAtOnceLoadsWithoutExhaustingTheStack) {
+  // Each file as deep as a file may be, each prefab inside the next as far as prefabs may go.
+  const int levels = eng::kMaxJsonDepth / 2 - 2;  // an object and its "children" list per level
+  const int prefabs = int(eng::kMaxPrefabNesting);
+  for (int i = 0; i < prefabs; ++i) {
+    std::string inner = i + 1 < prefabs ? R"({"prefab": "prefabs/Deep)" + std::to_string(i + 1) + R"("})" : "";
+    Write("prefabs/Deep" + std::to_string(i) + ".json",
+          Nested(levels, R"({"name": "N", "children": [)", "]}", inner));
+  }
+  Write("scenes/Deepest.json", R"({"objects": [{"prefab": "prefabs/Deep0"}]})");
+  Runtime rt(eng::RuntimeOptions{root});
+  ASSERT_NO_THROW(rt.LoadScene("Deepest"));
+  rt.Step();
+  EXPECT_NE(rt.Find("N/N"), nullptr);
 }
 
 }  // namespace
