@@ -5,9 +5,11 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/ads/HouseAd.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/sdl/FullscreenVideo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
@@ -22,6 +24,10 @@ constexpr float kPageWait = 8.f;
 constexpr float kButtonSettle = 1.f;
 // The next level loads through the loading page (or after the boss-fight interlude).
 constexpr float kLoadWait = 15.f;
+// From the skip button's press to the end of its reward video: the adverts run a few seconds.
+constexpr float kVideoWait = 30.f;
+// The splash, the welcome page and the start-up timers come before the first level.
+constexpr float kStartUpWait = 40.f;
 
 template <class F>
 void Walk(eng::Object& o, const F& visit) {
@@ -29,8 +35,8 @@ void Walk(eng::Object& o, const F& visit) {
   for (auto& child : o.children()) Walk(*child, visit);
 }
 
-// The interactable button of an open page that goes on to the next level, if one shows.
-eng::Button* NextLevelButton(eng::World& world) {
+// The interactable button of an open page that calls one of `methods`, if one shows.
+eng::Button* ButtonCalling(eng::World& world, const std::vector<std::string>& methods) {
   eng::Button* found = nullptr;
   for (auto& root : world.roots())
     Walk(*root, [&](eng::Object& o) {
@@ -38,10 +44,23 @@ eng::Button* NextLevelButton(eng::World& world) {
       for (auto* b : o.GetComponents<eng::Button>()) {
         if (!b->IsInteractable()) continue;
         for (const auto& binding : b->onClick.bindings)
-          if (std::ranges::count(Autoplay::NextLevelMethods(), binding.method)) found = b;
+          if (std::ranges::count(methods, binding.method)) found = b;
       }
     });
   return found;
+}
+
+eng::Button* NextLevelButton(eng::World& world) { return ButtonCalling(world, Autoplay::NextLevelMethods()); }
+
+const std::vector<std::string>& AcceptMethods() {
+  static const std::vector<std::string> accept = {Autoplay::kAcceptMethod};
+  return accept;
+}
+
+// The welcome page's accept button, once the splash no longer covers it.
+eng::Button* AcceptButton(eng::World& world) {
+  if (eng::FullscreenVideo::Of(world).IsPlaying()) return nullptr;
+  return ButtonCalling(world, AcceptMethods());
 }
 
 eng::Vec2 ScreenPoint(const eng::Button& b) {
@@ -60,6 +79,11 @@ const std::vector<std::string>& Autoplay::NextLevelMethods() {
   return names;
 }
 
+const std::vector<std::string>& Autoplay::SkipMethods() {
+  static const std::vector<std::string> names = {"Skiplevel"};
+  return names;
+}
+
 Autoplay::Autoplay(std::vector<Level> levels, std::ostream& out, levelcheck::Source source,
                    levelcheck::Settle settle)
     : levels_(std::move(levels)), out_(out), source_(std::move(source)), settle_(settle) {}
@@ -68,7 +92,38 @@ Autoplay::~Autoplay() = default;
 
 void Autoplay::Begin(eng::Runtime& rt) {
   if (levels_.empty()) return;
-  Start(rt, 0, true);
+  const auto& build = rt.scenes().buildList();
+  if (!source_.json.empty() || build.empty() || build.front() == source_.scene) {
+    Start(rt, 0, true);
+    return;
+  }
+  // The start-up scene loads the level scene at the stored level.
+  StoreManager::SetTotallevelsunlocked(levels_[0].number);
+  rt.LoadScene(build.front());
+  phase_ = Phase::StartingUp;
+  waited_ = seen_ = 0;
+  tapFrames_ = 0;
+}
+
+void Autoplay::StartingUp(eng::Runtime& rt, float dt) {
+  waited_ += dt;
+  if (Levelshandler::Obj) {
+    Start(rt, 0, false);
+    return;
+  }
+  if (!accepted_) {
+    seen_ = AcceptButton(rt.world()) ? seen_ + dt : 0;
+    if (seen_ >= kButtonSettle && tapFrames_ == 0) {
+      tapFrames_ = 2;
+      tapMethods_ = &AcceptMethods();
+      accepted_ = true;
+    }
+  }
+  if (waited_ >= kStartUpWait) {
+    out_ << "autoplay: the start-up scene did not lead to the level scene" << std::endl;
+    ++stuck_;
+    phase_ = Phase::Done;
+  }
 }
 
 void Autoplay::Start(eng::Runtime& rt, size_t index, bool load) {
@@ -81,6 +136,12 @@ void Autoplay::Start(eng::Runtime& rt, size_t index, bool load) {
   scene_ = Levelshandler::Obj.get();
   player_ = std::make_unique<levelcheck::LevelPlayer>(rt, level.plan, settle_);
   phase_ = Phase::Playing;
+  if (level.byVideo) {
+    player_.reset();
+    phase_ = Phase::SkipPressing;
+    waited_ = seen_ = 0;
+    return;
+  }
   if (level.plan.empty() && !level.why.empty()) {
     out_ << "level " << level.number << ": lost (" << level.why << ")" << std::endl;
     ++lost_;
@@ -91,10 +152,11 @@ void Autoplay::Start(eng::Runtime& rt, size_t index, bool load) {
 
 void Autoplay::BeforeFrame(eng::Runtime& rt) {
   if (phase_ == Phase::Playing && player_) player_->BeforeFrame();
-  if (phase_ == Phase::AwaitingLoad && tapFrames_ > 0) {
+  if ((phase_ == Phase::AwaitingLoad || phase_ == Phase::SkipWatching || phase_ == Phase::StartingUp) &&
+      tapFrames_ > 0 && tapMethods_) {
     // The press, then the release a frame later, where the button is.
     eng::Input* input = rt.world().Get<eng::Input>();
-    eng::Button* button = NextLevelButton(rt.world());
+    eng::Button* button = ButtonCalling(rt.world(), *tapMethods_);
     if (input && button) {
       eng::Vec2 at = ScreenPoint(*button);
       if (tapFrames_ == 2)
@@ -112,6 +174,9 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
   float dt = rt.time().unscaledDeltaTime;
   switch (phase_) {
     case Phase::Done: return false;
+    case Phase::StartingUp:
+      StartingUp(rt, dt);
+      break;
     case Phase::Playing:
       if (!player_) return phase_ != Phase::Done;
       player_->AfterFrame();
@@ -123,6 +188,7 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
       if (seen_ >= kButtonSettle) {
         phase_ = Phase::AwaitingLoad;
         tapFrames_ = 2;
+        tapMethods_ = &NextLevelMethods();
         waited_ = 0;
       } else if (waited_ >= kPageWait) {
         // No complete page in this scene: go on as its next-level button would.
@@ -152,8 +218,45 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
       }
       break;
     }
+    case Phase::SkipPressing:
+    case Phase::SkipWatching:
+      Skipping(rt, dt);
+      break;
   }
   return phase_ != Phase::Done;
+}
+
+// The skip button once it stands still, then its advert, closed as soon as it has played to its
+// end; the skip page then loads the next level as after a win.
+void Autoplay::Skipping(eng::Runtime& rt, float dt) {
+  const Level& level = levels_[at_];
+  waited_ += dt;
+  if (phase_ == Phase::SkipPressing) {
+    seen_ = ButtonCalling(rt.world(), SkipMethods()) ? seen_ + dt : 0;
+    if (seen_ >= kButtonSettle) {
+      phase_ = Phase::SkipWatching;
+      tapFrames_ = 2;
+      tapMethods_ = &SkipMethods();
+      waited_ = 0;
+    } else if (waited_ >= kPageWait) {
+      out_ << "level " << level.number << ": lost (no skip button showed)" << std::endl;
+      ++lost_;
+      GoOn(rt);
+    }
+    return;
+  }
+  eng::HouseAdScreen* advert = eng::HouseAdScreen::Current();
+  if (advert && advert->IsShowing() && advert->HasEnded()) {
+    advert->Close();
+    out_ << "level " << level.number << ": skipped by video" << std::endl;
+    phase_ = Phase::AwaitingLoad;
+    waited_ = 0;
+  } else if (waited_ >= kVideoWait) {
+    out_ << "level " << level.number << ": lost (no reward video played to its end)" << std::endl;
+    ++lost_;
+    if (advert) advert->Close();
+    GoOn(rt);
+  }
 }
 
 void Autoplay::LevelOver(eng::Runtime& rt, bool won) {
@@ -197,16 +300,24 @@ int RunAutoplay(const Options& options, std::ostream& out, std::ostream& err) {
   }
   int first = options.firstLevel > 0 ? options.firstLevel : 1;
   int last = options.lastLevel > 0 ? options.lastLevel : count;
-  if (last > count) {
-    err << "pin-escape: autoplay: there is no level " << last << "; the game has " << count << " levels\n";
+  if (std::string outside = CheckLevelRange(options, count); !outside.empty()) {
+    err << "pin-escape: autoplay: " << outside << "\n";
     return 2;
   }
   std::vector<int> numbers;
   for (int n = first; n <= last; ++n) numbers.push_back(n);
+  std::vector<levelcheck::LevelReport> reports;
+  try {
+    reports = checker.Check(numbers);
+  } catch (const levelcheck::WorkerError& e) {
+    err << "pin-escape: autoplay: " << e.what() << "\n";
+    return 1;
+  }
   std::vector<Autoplay::Level> levels;
-  for (const levelcheck::LevelReport& r : checker.Check(numbers)) {
+  for (const levelcheck::LevelReport& r : reports) {
     Autoplay::Level level{r.level, r.shortestWin, {}};
-    if (!r.solvable()) level.why = r.error.empty() ? "no winning sequence" : r.error;
+    level.byVideo = std::ranges::count(options.skipByVideo, r.level) > 0;
+    if (!r.solvable() && !level.byVideo) level.why = r.error.empty() ? "no winning sequence" : r.error;
     levels.push_back(std::move(level));
   }
   Autoplay autoplay(std::move(levels), out);

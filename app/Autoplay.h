@@ -15,14 +15,18 @@ class Object;
 
 // Plays levels one after another by the level checker's shortest solutions, through the same
 // pointer events a player's finger makes, and leaves each won level through the complete
-// page's next-level button as a player would. One line per level: "level N: won in T s" or
-// "level N: lost (cause)".
+// page's next-level button as a player would. A level marked to go by video is skipped through
+// the HUD's skip button instead, its reward video closed at its end. One line per level:
+// "level N: won in T s", "level N: skipped by video" or "level N: lost (cause)". The game's own
+// levels are reached as a player reaches them: through the start-up scene, accepting its welcome
+// page on a first run.
 class Autoplay : public FrameHook {
  public:
   struct Level {
     int number = 0;
     std::vector<int> plan;  // the checker's shortest win; empty with `why` when there is none
     std::string why;
+    bool byVideo = false;   // skipped with the HUD's skip button and its reward video instead
   };
 
   Autoplay(std::vector<Level> levels, std::ostream& out, levelcheck::Source source = {},
@@ -40,13 +44,18 @@ class Autoplay : public FrameHook {
 
   // Names of the methods a complete page's buttons call to go on to the next level.
   static const std::vector<std::string>& NextLevelMethods();
+  // Names of the methods the HUD's skip button calls.
+  static const std::vector<std::string>& SkipMethods();
+  static inline const std::string kAcceptMethod = "Acceptbuttonclicked";
 
  private:
-  enum class Phase { Playing, AwaitingPage, AwaitingLoad, Done };
+  enum class Phase { StartingUp, Playing, AwaitingPage, AwaitingLoad, SkipPressing, SkipWatching, Done };
 
   void Start(eng::Runtime& rt, size_t index, bool load);
   void LevelOver(eng::Runtime& rt, bool won);
   void GoOn(eng::Runtime& rt);
+  void Skipping(eng::Runtime& rt, float dt);
+  void StartingUp(eng::Runtime& rt, float dt);
 
   std::vector<Level> levels_;
   std::ostream& out_;
@@ -57,9 +66,11 @@ class Autoplay : public FrameHook {
   std::unique_ptr<levelcheck::LevelPlayer> player_;
   float waited_ = 0, seen_ = 0;
   int tapFrames_ = 0;
+  const std::vector<std::string>* tapMethods_ = nullptr;  // the button being tapped
   const void* scene_ = nullptr;  // the level handler of the scene being played
   int won_ = 0, lost_ = 0, stuck_ = 0;
   bool warnedNoPage_ = false;
+  bool accepted_ = false;
 };
 
 // Finds the shortest solutions of the levels of `--levels A-B` (all by default) with the level

@@ -1,12 +1,17 @@
 #include "app/Desktop.h"
 
 #include <SDL.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
+#include "engine/ads/DesktopAdNetworks.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -20,6 +25,7 @@
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/web/WebRequest.h"
 #include "game/core/StoreManager.h"
+#include "game/level/Playercontroller.h"
 
 namespace {
 
@@ -27,6 +33,47 @@ namespace {
 // jump the game ahead.
 constexpr float kMaxFrameSeconds = 0.1f;
 constexpr float kHeadlessFrameSeconds = 1.f / 60.f;
+constexpr const char* kLevelScene = "Game";
+
+// A development run's saved progress and service files: a fresh temporary folder, removed at the
+// end of the run.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "pin-escape-XXXXXX").string();
+    if (mkdtemp(pattern.data()))
+      path_ = pattern;
+    else
+      std::cerr << "pin-escape: cannot make a throw-away data folder in " << base.string() << ": "
+                << std::strerror(errno) << " (--data-dir names one)\n";
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The folder named by --data-dir, else a throw-away one for a development run, else the
+// player's own; empty (with the reason said) when there is none.
+std::filesystem::path DataFolder(const Options& options, std::optional<ScratchFolder>& scratch) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  if (options.Development()) return scratch.emplace().path();
+  try {
+    return eng::DefaultDataDir();
+  } catch (const eng::PrefsError& e) {
+    std::cerr << "pin-escape: " << e.what() << " (--data-dir names a folder)\n";
+    return {};
+  }
+}
 
 // Opens the saved progress; a damaged store is kept aside by the store itself.
 std::unique_ptr<eng::Prefs> OpenProgress(const std::filesystem::path& dataDir) {
@@ -66,13 +113,15 @@ float FrameSeconds(Uint64& last) {
 }  // namespace
 
 int RunGame(const Options& options, FrameHook* hook) {
-  std::filesystem::path dataDir =
-      options.dataDir.empty() ? eng::DefaultDataDir() : std::filesystem::path(options.dataDir);
+  std::optional<ScratchFolder> scratch;
+  std::filesystem::path dataDir = DataFolder(options, scratch);
+  if (dataDir.empty()) return 1;
   auto progress = OpenProgress(dataDir);
   if (!progress) return 1;
   eng::SetCurrentPrefs(progress.get());
   // Development: play this level, as if the player had reached it.
-  if (options.level > 0) StoreManager::SetTotallevelsunlocked(options.level);
+  if (options.level) StoreManager::SetTotallevelsunlocked(*options.level);
+  Playercontroller::Devkeys = options.devKeys;
   eng::DesktopServices& desktop = eng::InitServices(dataDir);
   if (!options.notification.empty()) eng::services().notifications->SetLaunchCallbackText(options.notification);
 
@@ -87,6 +136,9 @@ int RunGame(const Options& options, FrameHook* hook) {
   std::unique_ptr<eng::sdl::SceneRenderer> renderer;
   if (display) renderer = std::make_unique<eng::sdl::SceneRenderer>(display->renderer());
   eng::sdl::EventFeed feed;
+  // The advertising networks and their house advert, installed before the scene's session
+  // manager asks for them and gone only after the scene is.
+  eng::DesktopAdNetworks adverts(options.ads);
 
   int status = 0;
   {
@@ -96,6 +148,9 @@ int RunGame(const Options& options, FrameHook* hook) {
         hook->Begin(runtime);
       else if (!options.scene.empty())
         runtime.LoadScene(options.scene);
+      else if (options.level > 0)
+        // Straight into the level scene, which serves its pages without the start-up scene.
+        runtime.LoadScene(kLevelScene);
       else if (!runtime.scenes().buildList().empty())
         runtime.LoadScene(runtime.scenes().buildList().front());
     } catch (const eng::LoadError& e) {
@@ -125,9 +180,11 @@ int RunGame(const Options& options, FrameHook* hook) {
       eng::web().Poll();
       eng::PollServices();
       eng::services().toast->Update(dt);
+      adverts.Update(dt);
       haptic.Update(dt);
       if (hook) hook->BeforeFrame(runtime);
-      runtime.Step(1, dt);
+      // As on a phone, where the advert covers the game, the game stands still beneath it.
+      if (!adverts.screen().IsShowing()) runtime.Step(1, dt);
       bool over = hook && !hook->AfterFrame(runtime);
       bool last = over || (options.frames > 0 && frame >= options.frames);
       if (renderer) {
@@ -144,5 +201,6 @@ int RunGame(const Options& options, FrameHook* hook) {
   eng::services().vibration = &desktop.vibration;
   eng::SetAudioBackendFactory(nullptr);
   eng::SetCurrentPrefs(nullptr);
+  Playercontroller::Devkeys = false;
   return status;
 }

@@ -25,6 +25,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.command == "check-levels") return levelcheck::RunCheckLevels(options.commandArgs, std::cout, std::cerr);
+  if (options.NamesLevels()) {
+    std::string error;
+    int count = levelcheck::LevelChecker().CountLevels(error);
+    if (!error.empty()) {
+      std::cerr << "pin-escape: " << error << "\n";
+      return 1;
+    }
+    if (std::string outside = CheckLevelRange(options, count); !outside.empty()) {
+      std::cerr << "pin-escape: " << outside << "\n";
+      return 2;
+    }
+  }
   if (options.autoplay) return RunAutoplay(options, std::cout, std::cerr);
   return RunGame(options);
 }

@@ -7,9 +7,11 @@ pictures differ. The rig:
   HeroN (tag "Player", layer "Hero"; origin at the feet)  kinematic body, trigger box, animator, controller
     Body                                    what the clips move: bob, hop, shake, fall
       Idle, Scare, Happy, Finish, Die       one picture per pose; the clips show one at a time
-    TouchArea (layer "Ignore Raycast")      the 3D area that trigger zones and laser rays see;
-                                            kept off the pickable layers so it never takes a
-                                            press meant for a pin drawn over the hero
+    TouchArea (tag "Player",                the 3D area that trigger zones and laser rays see;
+               layer "Ignore Raycast")      they know the hero by the tag of what they meet, so
+                                            it carries the hero's tag. Kept off the pickable
+                                            layers so it never takes a press meant for a pin
+                                            drawn over the hero
 
 Run from anywhere: python3 tools/make_hero_prefabs.py
 """
@@ -64,6 +66,7 @@ def hero(n: int) -> dict:
             {"name": "Body", "layer": HERO_LAYER, "children": [pose(n, p) for p in POSES]},
             {
                 "name": "TouchArea",
+                "tag": "Player",
                 "layer": IGNORE_RAYCAST_LAYER,
                 "components": [
                     {"type": "BoxCollider3D", "size": [0.8, 1.4, 1], "center": [0, 0.7, 0]}

@@ -56,6 +56,17 @@ inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
 
+// Eases `current` towards `target` by the share `factor` of the way that is left, where the
+// factor is a rate times the frame time: an exponential approach that never snaps. The share
+// is held to 0..1, so a long frame lands on the target instead of swinging past it; unheld, a
+// factor above 2 would swing wider every frame.
+inline float Approach(float current, float target, float factor) {
+  return Lerp(current, target, Clamp01(factor));
+}
+inline Vec3 Approach(Vec3 current, Vec3 target, float factor) {
+  return Lerp(current, target, Clamp01(factor));
+}
+
 // Moves `current` towards `target` by at most `maxDelta`, never past it.
 inline Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
   Vec3 d = target - current;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
@@ -17,6 +19,51 @@ std::int64_t SystemUnixSeconds() {
       .count();
 }
 
+int RandomNotificationId() {
+  static std::mt19937 engine{std::random_device{}()};
+  return std::uniform_int_distribution<int>(0, 2147483646)(engine);
+}
+
+namespace {
+
+nlohmann::json SettingsJson(const NotificationSettings& s) {
+  return {{"sound", s.sound},           {"vibrationPatternMs", s.vibrationPatternMs},
+          {"ticker", s.ticker},         {"lightColor", s.lightColor},
+          {"lightOnMs", s.lightOnMs},   {"lightOffMs", s.lightOffMs},
+          {"smallIcon", s.smallIcon},   {"smallIconColor", s.smallIconColor},
+          {"largeIcon", s.largeIcon},   {"exactTiming", s.exactTiming},
+          {"importance", s.importance}};
+}
+
+// Settings written by this program; anything missing or odd keeps its default.
+NotificationSettings SettingsFrom(const nlohmann::json& j) {
+  NotificationSettings s;
+  if (!j.is_object()) return s;
+  auto take = [&j](const char* key, auto& field) {
+    using T = std::decay_t<decltype(field)>;
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    try {
+      field = it->template get<T>();
+    } catch (const nlohmann::json::exception&) {
+    }
+  };
+  take("sound", s.sound);
+  take("vibrationPatternMs", s.vibrationPatternMs);
+  take("ticker", s.ticker);
+  take("lightColor", s.lightColor);
+  take("lightOnMs", s.lightOnMs);
+  take("lightOffMs", s.lightOffMs);
+  take("smallIcon", s.smallIcon);
+  take("smallIconColor", s.smallIconColor);
+  take("largeIcon", s.largeIcon);
+  take("exactTiming", s.exactTiming);
+  take("importance", s.importance);
+  return s;
+}
+
+}  // namespace
+
 MemoryNotifications::MemoryNotifications(UnixClock clock) : clock_(std::move(clock)) {}
 
 void MemoryNotifications::CancelAll() {
@@ -25,11 +72,20 @@ void MemoryNotifications::CancelAll() {
 }
 
 int MemoryNotifications::Schedule(const std::string& title, const std::string& text,
-                                  double delaySeconds, const std::string& callbackText) {
+                                  double delaySeconds, const std::string& callbackText,
+                                  const NotificationSettings& settings) {
   if (!std::isfinite(delaySeconds) || delaySeconds < 0) delaySeconds = 0;
-  int id = 1;
-  for (const auto& n : pending_) id = std::max(id, n.id + 1);
-  pending_.push_back({id, title, text, callbackText, clock_() + std::llround(delaySeconds)});
+  auto taken = [this](int id) {
+    return std::any_of(pending_.begin(), pending_.end(), [id](const auto& n) { return n.id == id; });
+  };
+  int id = settings.id;
+  if (id < 0 || taken(id)) {
+    id = 1;
+    while (taken(id)) ++id;
+  }
+  NotificationSettings kept = settings;
+  kept.id = id;
+  pending_.push_back({id, title, text, callbackText, clock_() + std::llround(delaySeconds), kept});
   Changed();
   return id;
 }
@@ -62,9 +118,11 @@ void FileNotifications::Load() {
                  " is malformed; skipped");
       continue;
     }
+    NotificationSettings settings = SettingsFrom(entry.value("settings", nlohmann::json()));
+    settings.id = entry["id"].get<int>();
     pending_.push_back({entry["id"].get<int>(), entry["title"].get<std::string>(),
                         entry["text"].get<std::string>(), entry["callbackText"].get<std::string>(),
-                        entry["due"].get<std::int64_t>()});
+                        entry["due"].get<std::int64_t>(), settings});
   }
 }
 
@@ -75,7 +133,8 @@ void FileNotifications::Changed() {
                         {"title", n.title},
                         {"text", n.text},
                         {"callbackText", n.callbackText},
-                        {"due", n.dueUnixSeconds}});
+                        {"due", n.dueUnixSeconds},
+                        {"settings", SettingsJson(n.settings)}});
 
   // Written beside the file and renamed over it, so a crash never leaves half a schedule.
   std::filesystem::path temporary = file_;

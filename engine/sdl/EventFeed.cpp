@@ -75,6 +75,7 @@ EventFeed::Result EventFeed::Handle(const SDL_Event& e, Input& input, const Poin
     case SDL_KEYUP: {
       Key key = KeyOf(e.key.keysym.scancode);
       if (key == Key::None || e.key.repeat) return Result::Ignored;
+      if (overlays && overlays->TakesKeys()) return Result::Handled;
       if (e.type == SDL_KEYDOWN)
         input.FeedKeyDown(key);
       else

@@ -5,6 +5,7 @@
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Picture.h"
 #include "engine/runtime/Runtime.h"
 
@@ -16,6 +17,9 @@ namespace {
   RegisterServiceInstaller(600, [](World& w) { FullscreenVideo::Of(w); });
   return true;
 }();
+
+// Before the user interface: the video covers it.
+constexpr int kClaimFirst = 1000;
 
 std::string Resolve(const std::string& path) {
   std::filesystem::path p(path);
@@ -29,7 +33,10 @@ std::string Resolve(const std::string& path) {
 
 FullscreenVideo& FullscreenVideo::Of(World& world) {
   if (auto* v = world.Get<FullscreenVideo>()) return *v;
-  return world.Install<FullscreenVideo>(world);
+  FullscreenVideo& video = world.Install<FullscreenVideo>(world);
+  // Both are services of the world and die with it, so the claimer is never left behind.
+  if (auto* input = world.Get<Input>()) input->AddClaimer(video, kClaimFirst);
+  return video;
 }
 
 bool FullscreenVideo::Play(const std::string& path, std::function<void()> onFinished) {
@@ -38,9 +45,7 @@ bool FullscreenVideo::Play(const std::string& path, std::function<void()> onFini
   onFinished_ = std::move(onFinished);
   // The player reports the end from inside Play or Update; the game hears of it in Animate.
   player_.SetFinishedCallback([this] { finished_ = true; });
-  bool started = player_.Play(Resolve(path));
-  if (!started) Log("video: skipped " + path);
-  return started;
+  return player_.Play(Resolve(path));
 }
 
 void FullscreenVideo::Stop() {

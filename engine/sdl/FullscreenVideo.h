@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Service.h"
+#include "engine/input/PointerClaimer.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace eng {
@@ -14,8 +15,9 @@ class World;
 // A video over the whole game view, fitted keeping its shape on black, with no controls: the
 // start-up splash. It runs on real time, so a paused game does not hold it. The finished
 // callback comes in a later frame than the call that started it, also when the file cannot be
-// played (it is then skipped with one log line).
-class FullscreenVideo : public Service {
+// played (it is then skipped with the decoder's one log line). While it plays it takes every
+// press, so nothing under it is touched blind.
+class FullscreenVideo : public Service, public PointerClaimer {
  public:
   explicit FullscreenVideo(World& world) : world_(world) {}
   static FullscreenVideo& Of(World& world);
@@ -28,6 +30,7 @@ class FullscreenVideo : public Service {
   const VideoPlayer& player() const { return player_; }
 
   void Animate() override;
+  bool ClaimsPointer(Vec2 /*screen*/) override { return IsPlaying(); }
 
  private:
   World& world_;

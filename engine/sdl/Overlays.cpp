@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/ads/HouseAd.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Picture.h"
 #include "engine/sdl/TextLayout.h"
@@ -30,25 +31,37 @@ std::string Picture(const char* name) { return PictureFile(name).string(); }
 StoreReviewModel* ReviewModel() { return dynamic_cast<StoreReviewModel*>(services().review); }
 SocialNetworkModel* SocialModel() { return dynamic_cast<SocialNetworkModel*>(services().social); }
 
+HouseAdScreen* AdvertOnScreen() {
+  HouseAdScreen* screen = HouseAdScreen::Current();
+  return screen && screen->IsShowing() ? screen : nullptr;
+}
+
 }  // namespace
 
 bool Overlays::Modal() const {
   StoreReviewModel* review = ReviewModel();
   SocialNetworkModel* social = SocialModel();
-  return services().webView->IsShowing() || (review && review->HasPending()) || (social && social->HasPending());
+  return AdvertOnScreen() || services().webView->IsShowing() || (review && review->HasPending()) ||
+         (social && social->HasPending());
 }
+
+bool Overlays::TakesKeys() const { return AdvertOnScreen() != nullptr; }
 
 void Overlays::Draw(const SDL_Rect& view) {
   view_ = view;
   buttons_.clear();
   StoreReviewModel* review = ReviewModel();
   SocialNetworkModel* social = SocialModel();
-  if (services().webView->IsShowing())
+  if (HouseAdScreen* advert = AdvertOnScreen()) {
+    SDL_FRect close = houseAd_.Draw(*advert, view, holding_ && pressed_ == 0);
+    buttons_.push_back({HouseAdOverlay::kCloseLabel, close, [advert] { advert->Close(); }});
+  } else if (services().webView->IsShowing()) {
     DrawWebPage(view);
-  else if (review && review->HasPending())
+  } else if (review && review->HasPending()) {
     DrawReviewDialog(view);
-  else if (social && social->HasPending())
+  } else if (social && social->HasPending()) {
     DrawSocialDialog(view);
+  }
   DrawToast(view);
 }
 

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/sdl/HouseAdOverlay.h"
 #include "engine/sdl/Painter.h"
 
 namespace eng::sdl {
 
 // What the desktop draws over the game for the platform services of a phone: the toast, the
-// web view's exit and more-games pages, and the store-review and social-network dialogs that
-// stand in for the platform's own. While a page or dialog shows it takes every press, and its
+// web view's exit and more-games pages, the store-review and social-network dialogs that
+// stand in for the platform's own, and the advertising networks' house advert. While a page or dialog shows it takes every press, and its
 // buttons send the model's messages or answer its waiting request.
 class Overlays {
  public:
@@ -23,13 +24,16 @@ class Overlays {
   static constexpr const char* kMoreGamesTitle = "More Games";
   static constexpr const char* kMoreGamesBody = "More puzzles from the makers of Pin Escape.";
 
-  explicit Overlays(Painter& painter) : painter_(painter) {}
+  explicit Overlays(Painter& painter) : painter_(painter), houseAd_(painter) {}
 
   // Draws what the current services show, over the game view `view` (target pixels).
   void Draw(const SDL_Rect& view);
 
   // Whether a page or dialog covers the game now.
   bool Modal() const;
+  // The keys are kept from the game too: an advert on screen is not left by the back button,
+  // only by its close button, as on a phone.
+  bool TakesKeys() const;
   // A press at a screen point of the game view; true when an overlay takes it.
   bool Press(Vec2 screen);
   // The end of a press the overlays took: a button pressed and released over is used.
@@ -58,6 +62,7 @@ class Overlays {
   int ButtonAt(Vec2 screen) const;
 
   Painter& painter_;
+  HouseAdOverlay houseAd_;
   SDL_Rect view_{0, 0, 0, 0};
   std::vector<Button> buttons_;
   int pressed_ = -1;

@@ -142,7 +142,40 @@ void Painter::DrawPicture(const std::string& path, SDL_FPoint centerPx, SDL_FPoi
   SDL_SetTextureAlphaMod(texture, tint.a);
   SDL_FRect dest{centerPx.x - sizePx.x / 2, centerPx.y - sizePx.y / 2, sizePx.x, sizePx.y};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_Rect src{0, 0, 0, 0};
+  if (rotationDeg == 0 && ClipToOutput(texture, dest, src, flipX, flipY)) {
+    if (src.w > 0 && src.h > 0)
+      SDL_RenderCopyExF(renderer_, texture, &src, &dest, 0, nullptr, SDL_RendererFlip(flip));
+    return;
+  }
   SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, rotationDeg, nullptr, SDL_RendererFlip(flip));
+}
+
+// A picture many times the size of the target (a backdrop under a close camera) is cut to the
+// part that shows: the software renderer cannot copy one that large. The cut follows whole
+// texture pixels, so the part drawn lands exactly where the whole picture would have put it.
+bool Painter::ClipToOutput(SDL_Texture* texture, SDL_FRect& dest, SDL_Rect& src, bool flipX, bool flipY) const {
+  constexpr float kLargest = 4;  // times the target's size
+  int outW = 0, outH = 0, texW = 0, texH = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return false;
+  if (dest.w <= kLargest * float(outW) && dest.h <= kLargest * float(outH)) return false;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH) != 0 || texW <= 0 || texH <= 0) return false;
+  const float perTexelX = dest.w / float(texW), perTexelY = dest.h / float(texH);
+  // The visible span in texels of the unflipped picture, widened to whole texels.
+  auto span = [](float from, float to, float perTexel, int texels, bool flipped, int& first, int& count) {
+    int a = std::clamp(int(std::floor(from / perTexel)), 0, texels);
+    int b = std::clamp(int(std::ceil(to / perTexel)), 0, texels);
+    count = std::max(0, b - a);
+    first = flipped ? texels - b : a;
+    return a;
+  };
+  int firstX = 0, firstY = 0;
+  const int drawnX = span(-dest.x, float(outW) - dest.x, perTexelX, texW, flipX, firstX, src.w);
+  const int drawnY = span(-dest.y, float(outH) - dest.y, perTexelY, texH, flipY, firstY, src.h);
+  src.x = firstX, src.y = firstY;
+  dest = {dest.x + float(drawnX) * perTexelX, dest.y + float(drawnY) * perTexelY, float(src.w) * perTexelX,
+          float(src.h) * perTexelY};
+  return true;
 }
 
 void Painter::DrawRawRGBA(const std::uint8_t* pixels, int w, int h, SDL_FRect dest) {

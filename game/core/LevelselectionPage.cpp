@@ -1,7 +1,6 @@
 #include "game/core/LevelselectionPage.h"
 
 #include "engine/core/FieldTypes.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
@@ -40,7 +39,6 @@ void LevelselectionPage::AssignLocks() {
   const auto& buttons = strip->children();
   totallevels = int(buttons.size());
   unlokedlevelcount = StoreManager::Totallevelsunlocked();
-  eng::Log(std::to_string(unlokedlevelcount) + ".." + std::to_string(totallevels));
   for (int i = 0; i < totallevels; ++i)
     if (auto* button = buttons[i]->GetComponent<eng::Button>())
       button->interactable = i < unlokedlevelcount;
@@ -52,7 +50,6 @@ void LevelselectionPage::AssignLocks() {
 
 void LevelselectionPage::SelectLevel(int level) {
   if (level > StoreManager::Totallevelsunlocked()) return;
-  eng::Log(std::to_string(level));
   CurrentLevel = level;
   if (UIManager* pages = UIManager::Obj.get()) pages->ShowLoadingPage();
   if (auto* scenes = world().Get<eng::SceneManager>()) scenes->LoadScene(kInGameScene);

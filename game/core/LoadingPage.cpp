@@ -81,6 +81,5 @@ void LoadingPage::Frame() {
 }
 
 void LoadingPage::OnSceneLoaded(const std::string& /*scene*/) {
-  eng::Log("Scene changed...");
   Close();
 }

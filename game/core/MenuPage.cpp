@@ -1,7 +1,6 @@
 #include "game/core/MenuPage.h"
 
 #include "engine/core/FieldTypes.h"
-#include "engine/core/Log.h"
 
 PE_COMPONENT(MenuPage, eng::Component) {
   t.Field("Levelselection", &MenuPage::Levelselection);
@@ -15,7 +14,6 @@ void MenuPage::Open() { object().SetActive(true); }
 void MenuPage::Close() { object().SetActive(false); }
 
 void MenuPage::StartGame() {
-  eng::Log("load ingame here...");
   if (eng::Object* page = Levelselection.get()) page->SetActive(true);
   Close();
 }

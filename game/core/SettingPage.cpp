@@ -66,7 +66,6 @@ void SettingPage::OnSoundClick() {
   else if (v == kFalse)
     store.SetString(Key(), kTrue);
   CheckSound();
-  eng::Log("Code for OnSoundClick :::");
 }
 
 void SettingPage::ShowMenu() {

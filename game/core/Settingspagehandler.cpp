@@ -1,6 +1,7 @@
 #include "game/core/Settingspagehandler.h"
 
 #include "engine/core/FieldTypes.h"
+#include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "game/core/SoundManager.h"
@@ -51,6 +52,24 @@ void Settingspagehandler::Created() {
 
 void Settingspagehandler::Enabled() { CheckAll(); }
 
+// However the page goes (its close button, the back button, the scene unloading), the level
+// goes on.
+void Settingspagehandler::Disabled() { ReleaseTheLevel(); }
+
+void Settingspagehandler::HoldTheLevel() {
+  if (holdingTheLevel_) return;
+  eng::Time& time = world().time();
+  timeScaleBefore_ = time.timeScale;
+  time.timeScale = 0;
+  holdingTheLevel_ = true;
+}
+
+void Settingspagehandler::ReleaseTheLevel() {
+  if (!holdingTheLevel_) return;
+  holdingTheLevel_ = false;
+  world().time().timeScale = timeScaleBefore_;
+}
+
 void Settingspagehandler::CheckAll() {
   CheckMusicstatus();
   CheckSoundstatus();
@@ -59,10 +78,12 @@ void Settingspagehandler::CheckAll() {
 
 void Settingspagehandler::Open() {
   object().SetActive(true);
+  HoldTheLevel();
   if (eng::Object* panel = PopUp.get()) {
     eng::Tween::Cancel(*panel);
     panel->SetLocalPosition({0, kSlideFrom, 0});
-    eng::Tween::MoveLocalY(*panel, 0, kSlideSeconds).SetEase(eng::Ease::spring);
+    // The level's time stands still; the page's own does not.
+    eng::Tween::MoveLocalY(*panel, 0, kSlideSeconds).SetEase(eng::Ease::spring).SetIgnoreTimeScale();
   }
 }
 

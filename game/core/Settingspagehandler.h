@@ -12,6 +12,8 @@
 // The in-level settings page: music, sound and vibration switches, the privacy link and the
 // rate button. A stored "On" is what the switch's on button writes, and it silences the
 // channel (or stops the death vibration); "Off" or nothing lets it sound.
+// While the page is open the level behind it waits (time scale 0), so nothing can be lost or
+// won under it and no end page can open over it; closing it lets the level go on as it was.
 class Settingspagehandler : public eng::Component {
  public:
   static inline eng::Handle<Settingspagehandler> _instance;
@@ -74,9 +76,15 @@ class Settingspagehandler : public eng::Component {
  protected:
   void Created() override;
   void Enabled() override;
+  void Disabled() override;
 
  private:
   void CheckAll();
+  void HoldTheLevel();
+  void ReleaseTheLevel();
   static void ShowSwitch(const std::string& key, const eng::Handle<eng::Object>& on,
                          const eng::Handle<eng::Object>& off);
+
+  bool holdingTheLevel_ = false;
+  float timeScaleBefore_ = 1;
 };

@@ -1,7 +1,6 @@
 #include "game/core/SoundManager.h"
 
 #include "engine/core/FieldTypes.h"
-#include "engine/core/Log.h"
 #include "game/core/Settingspagehandler.h"
 
 namespace {
@@ -76,12 +75,10 @@ void SoundManager::PlayOtherSound(eng::AudioSource* source, const eng::AudioClip
                                   float volume) {
   if (!source) return;
   if (Settingspagehandler::GetSound()) {
-    eng::Log("Sound Stop...");
     source->Stop();
     return;
   }
   Restart(*source, clip, loop, volume);
-  eng::Log("Sound play...");
 }
 
 const eng::AudioClip* SoundManager::StarClip(int index) const {

@@ -29,14 +29,6 @@ PE_COMPONENT(Camfollow, eng::Component) {
   t.Method("ShowCelebrationEffect", &Camfollow::ShowCelebrationEffect);
 }
 
-namespace {
-// Eases exponentially towards the target and never past it.
-float Approach(float from, float to, float factor) { return eng::Lerp(from, to, eng::Clamp01(factor)); }
-eng::Vec3 Approach(eng::Vec3 from, eng::Vec3 to, float factor) {
-  return eng::Lerp(from, to, eng::Clamp01(factor));
-}
-}  // namespace
-
 void Camfollow::Created() {
   Obj = this;
   if (CelebrationEffect) CelebrationEffect->SetActive(false);
@@ -58,8 +50,8 @@ void Camfollow::PhysicsStep() {
   const float dt = world().time().deltaTime;
   eng::Vec3 hero = Player->position();
   Targetpos = hero - eng::Vec3{0, 0, Zoffsetvalue};
-  Xvalue = Approach(Xvalue, Xoffsetvalue, dt);
-  valuenew = Approach(valuenew, Cameraorthographicsizevalue, 2 * dt);
+  Xvalue = eng::Approach(Xvalue, Xoffsetvalue, dt);
+  valuenew = eng::Approach(valuenew, Cameraorthographicsizevalue, 2 * dt);
   if (Thiscamera) Thiscamera->orthographicSize = valuenew;
   if (Watercamera) Watercamera->orthographicSize = valuenew;
   if (Meshforlavaparticle)
@@ -68,10 +60,10 @@ void Camfollow::PhysicsStep() {
   eng::Vec3 goal{Targetpos.x + Xvalue, Targetpos.y + Yvalue, Targetpos.z};
   float heroSpeed = Playerref ? Playerref->Assignspeedvalue : 0;
   if (heroSpeed <= 0) {
-    object().SetPosition(Approach(object().position(), goal, 2 * dt));
+    object().SetPosition(eng::Approach(object().position(), goal, 2 * dt));
   } else {
-    speed = Approach(speed, heroSpeed * 5, 0.1f * dt);
-    object().SetPosition(Approach(object().position(), goal, speed * dt));
+    speed = eng::Approach(speed, heroSpeed * 5, 0.1f * dt);
+    object().SetPosition(eng::Approach(object().position(), goal, speed * dt));
   }
 }
 

@@ -32,8 +32,10 @@ const eng::Object* CharacterHandler::SelectedTemplate() const {
     return nullptr;
   }
   int selected = StoreManager::Characterselected;
+  // -1 is "no choice yet" (a fresh start): the first hero plays. Another out-of-range choice
+  // plays a hero that exists; the choice itself is left for the roster.
+  if (selected == -1) selected = 1;
   int index = std::clamp(selected, 1, count);
-  // An out-of-range choice plays a hero that exists; the choice itself is left for the roster.
   if (index != selected)
     eng::LogWarning("selected character " + std::to_string(selected) + " is outside the " +
                     std::to_string(count) + " heroes of " + object().Path() + "; spawning hero " +

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/FieldTypes.h"
-#include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
@@ -102,10 +101,8 @@ void IngameUIhandler::ShowLevelCompletePage() {
   StartRoutine(ShowStarsAndComplete());
   if (Levelshandler::Levelnumber % kKeyEveryLevels != 0) return;
   ++Keycount;
-  eng::Log("KeyCount 11..." + std::to_string(Keycount));
   if (Keycount >= 1 && Keycount <= kMaxKeys) StartRoutine(ShowKeyEffect());
   Keycount = std::clamp(Keycount, 0, kMaxKeys);
-  eng::Log("KeyCount 22..." + std::to_string(Keycount));
   eng::prefs().SetInt(StoreManager::KEYS, Keycount);
 }
 

@@ -3,11 +3,9 @@
 #include <string>
 
 #include "engine/core/FieldTypes.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/SoundManager.h"
-#include "game/core/StoreManager.h"
 #include "game/level/Levelcompletehandler.h"
 #include "game/level/Levelshandler.h"
 
@@ -28,14 +26,10 @@ void LevelCompletePage::Open() {
   object().SetActive(true);
   int n = Levelshandler::Levelnumber;
   if (LevelNo) LevelNo->text = "Level-" + std::to_string(n);
-  if (n >= StoreManager::Totallevelsunlocked()) {
-    // Never past the last level, as on the game's own complete page.
-    int levelNow = Levelshandler::Levelnumber;
-    Levelcompletehandler::Unlocknextlevel(n);
-    Levelshandler::Levelnumber = levelNow;
-  }
+  // The level passed is stored as on the game's own complete page; the level shown stays.
+  Levelcompletehandler::Unlocknextlevel(n);
+  Levelshandler::Levelnumber = n;
   int a = n % 5;
-  eng::Log(std::to_string(a) + ":==");
   for (int i = 0; i < int(AllPointer.size()); ++i) {
     size_t which = i < a ? 0 : 1;
     if (AllPointer[i] && which < PointerSprite.size()) AllPointer[i]->sprite = PointerSprite[which];

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/FieldTypes.h"
-#include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
@@ -75,14 +74,17 @@ bool Levelcompletehandler::IsLastLevel() {
   return Levelshandler::Obj && Levelshandler::Levelnumber >= Levelshandler::Obj->NumberOfLevels();
 }
 
-// The stored level goes one past the last level too, as the progress table says; the level
-// handler then plays the last level again, so that load is safe.
+// After the last level the way on is level 1, as the congratulations panel says. The store
+// then holds one past the last level (every level passed), which the level handler plays as
+// level 1; on that round the furthest level is counted from level 1 again, so each level passed
+// raises the store and the next load and a relaunch go on from there.
 void Levelcompletehandler::Unlocknextlevel(int n) {
-  int next = n + 1;
-  if (n >= StoreManager::Totallevelsunlocked()) StoreManager::SetTotallevelsunlocked(next);
-  if (Levelshandler* levels = Levelshandler::Obj.get(); levels && levels->NumberOfLevels() > 0)
-    next = std::min(next, levels->NumberOfLevels());
-  Levelshandler::Levelnumber = next;
+  Levelshandler* levels = Levelshandler::Obj.get();
+  int count = levels ? levels->NumberOfLevels() : 0;
+  int stored = StoreManager::Totallevelsunlocked();
+  int furthest = count > 0 ? Levelshandler::LevelToPlay(stored, count) : stored;
+  if (n >= furthest) StoreManager::SetTotallevelsunlocked(n + 1);
+  Levelshandler::Levelnumber = count > 0 && n >= count ? 1 : n + 1;
 }
 
 void Levelcompletehandler::LoadLevelScene() {
@@ -129,7 +131,6 @@ void Levelcompletehandler::Setup() {
   int m = n % kGroupSize;
   SetShown(Nextbutton, false);
   SetShown(Bossfightbutton, false);
-  eng::Log("Current level number..." + std::to_string(n));
   if (n >= 1 && (n + 1) % kGroupSize == 0)
     SetShown(Bossfightbutton, true);
   else

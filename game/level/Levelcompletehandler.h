@@ -62,7 +62,7 @@ class Levelcompletehandler : public eng::Component {
   // Level n is the last of the scene (false when there is no level handler).
   static bool IsLastLevel();
   // Leaves level `n` for the next one: unlocks it and makes it the level to play. After the
-  // last level there is none, and the last is played again.
+  // last level the next one is level 1.
   static void Unlocknextlevel(int n);
   // Loads the level scene behind the loading page.
   static void LoadLevelScene();

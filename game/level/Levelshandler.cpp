@@ -1,6 +1,6 @@
 #include "game/level/Levelshandler.h"
 
-#include <algorithm>
+#include <string>
 
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Log.h"
@@ -13,14 +13,20 @@ PE_COMPONENT(Levelshandler, eng::Component) {
   t.Method("HideLevel", &Levelshandler::HideLevel);
 }
 
+int Levelshandler::LevelToPlay(int stored, int count) {
+  return stored >= 1 && stored <= count ? stored : 1;
+}
+
 void Levelshandler::Created() {
   Obj = this;
   int stored = StoreManager::Totallevelsunlocked();
   int count = NumberOfLevels();
-  Levelnumber = count > 0 ? std::clamp(stored, 1, count) : 1;
-  // A damaged or edited store must not end the game; the stored number stays as it is until
-  // the game writes the next level itself.
-  if (count > 0 && Levelnumber != stored)
+  Levelnumber = LevelToPlay(stored, count);
+  // Past the last level the player has passed them all (the game stores one past the last
+  // then, and a longer level list of an earlier version may have stored more): that plays
+  // level 1 quietly. Below 1 the game never writes, so that is damage and gets a line in the
+  // log. Either way the stored number stays until the game writes the next level itself.
+  if (count > 0 && stored < 1)
     eng::LogWarning("stored \"" + StoreManager::LEVELS_UNLOCK + "\" = " + std::to_string(stored) +
                     " is outside the levels 1.." + std::to_string(count) + " of " +
                     object().Path() + "; playing level " + std::to_string(Levelnumber));

@@ -16,6 +16,10 @@ class Levelshandler : public eng::Component {
   std::vector<eng::Handle<eng::Object>> Alllevels;  // entry i is level i + 1
 
   int NumberOfLevels() const { return int(Alllevels.size()); }
+  // The level that a stored "LEVELSUNLOCK" of `stored` plays in a game of `count` levels. Past
+  // the last level every level has been passed, and the game goes round again from level 1;
+  // a number below 1 is damage and plays level 1 as well.
+  static int LevelToPlay(int stored, int count);
   // Where the hero of the current level is placed when spawned.
   eng::Vec3 GetPlayerPosi() const;
   void HideLevel();

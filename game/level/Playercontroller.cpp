@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/FieldTypes.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
@@ -145,10 +144,9 @@ void Playercontroller::PhysicsStep() { Walk(world().time().deltaTime); }
 void Playercontroller::Walk(float dt) {
   if (Isdead || Stopnow || Path.empty()) return;
 
-  // Developer shortcut: F sends the hero on to the next checkpoint. A frame can hold several
-  // physics steps; the press counts once.
+  // A frame can hold several physics steps; the press of the development key counts once.
   long frame = world().time().frameCount;
-  if (frame != shortcutFrame_ && eng::Input::GetKeyDown(eng::Key::F)) {
+  if (Devkeys && frame != shortcutFrame_ && eng::Input::GetKeyDown(eng::Key::F)) {
     shortcutFrame_ = frame;
     Pointhandler* reg = Registry();
     Movetonextpointfunc(reg ? reg->Currentindexvalue : 0);
@@ -238,7 +236,6 @@ void Playercontroller::Die() {
 
 void Playercontroller::TriggerEnter(eng::Collider2D& other) {
   eng::Object& o = other.object();
-  eng::Log("Coll name; " + o.name);
   if (Isdead) return;
   const std::string& tag = o.tag;
   // A won level stays won: the hero standing in the exit zone is out of the hazards' reach.
@@ -292,7 +289,6 @@ void Playercontroller::AttachTo(eng::Object& piece) {
 
 void Playercontroller::LaserHit() {
   if (Isdead || Stopnow) return;
-  eng::Log("Show level fail...");
   PlayCharacter(&SoundManager::Shock, 1.f);
   SetActive(ShockEffect, true);
   Trigger("Scare");

@@ -27,6 +27,9 @@ class Playercontroller : public eng::Component {
   bool Movetonextpoint = false;  // walking
   eng::Handle<eng::Object> Nextpoint;  // the checkpoint of the current walk
   static inline eng::Handle<Playercontroller> Obj;
+  // Development runs only (`--dev-keys`): F sends the hero on to the next checkpoint, past
+  // whatever puzzle stands in the way.
+  static inline bool Devkeys = false;
   eng::Handle<Pointhandler> _pointhandlerref;
   eng::Handle<Camfollow> _Camfollowref;
   float Cameraoffsetvalue = 0;  // camera x offset applied when the walk ends

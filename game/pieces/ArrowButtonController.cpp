@@ -40,5 +40,5 @@ void ArrowButtonController::Frame() {
   // An arrow without an end point stays where it is.
   for (size_t i = 0; i < Arrow.size() && i < EndPoint.size(); ++i)
     if (Arrow[i] && EndPoint[i])
-      Arrow[i]->SetPosition(eng::Lerp(Arrow[i]->position(), EndPoint[i]->position(), t));
+      Arrow[i]->SetPosition(eng::Approach(Arrow[i]->position(), EndPoint[i]->position(), t));
 }

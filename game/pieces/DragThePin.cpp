@@ -57,7 +57,7 @@ void DragThePin::Frame() {
   const eng::Handle<eng::Object>& target = Isdrag ? FinalPosi : InitalPosi;
   if (!target) return;
   float t = world().time().deltaTime * speed;
-  Pin->SetPosition(eng::Lerp(Pin->position(), target->position(), t));
+  Pin->SetPosition(eng::Approach(Pin->position(), target->position(), t));
   if (Isdrag && !isMove && eng::Distance(Pin->position(), target->position()) < 1) {
     isMove = true;
     pieces::PlayPinSound();

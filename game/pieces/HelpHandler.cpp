@@ -1,9 +1,7 @@
 #include "game/pieces/HelpHandler.h"
 
 #include "engine/core/FieldTypes.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include <string>
 #include "game/level/Levelshandler.h"
 
 PE_COMPONENT(HelpHandler, eng::Component) { t.Field("HelpObj", &HelpHandler::HelpObj); }
@@ -15,7 +13,6 @@ void HelpHandler::Created() {
 
 eng::Routine HelpHandler::ShowHelp(int number, float delay) {
   eng::Handle<HelpHandler> self = this;
-  eng::Log("ShowHelp " + std::to_string(number) + " after " + std::to_string(delay));
   if (delay > 0)
     co_await eng::WaitSeconds{delay};
   else

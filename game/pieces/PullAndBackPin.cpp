@@ -55,7 +55,7 @@ void PullAndBackPin::Frame() {
   const eng::Handle<eng::Object>& target = isMouseDown ? PinEndPosi : PinInitPosi;
   if (!target) return;
   float t = world().time().deltaTime * speed;
-  MoveObject->SetPosition(eng::Lerp(MoveObject->position(), target->position(), t));
+  MoveObject->SetPosition(eng::Approach(MoveObject->position(), target->position(), t));
 }
 
 void PullAndBackPin::PointerDown() { initPosi = eng::Input::mousePosition(); }

@@ -2,13 +2,18 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 
-// The session manager the pages talk to: page events, the upgrade-unlock step of the
-// level-complete buttons and reward videos. It lives in the start-up scene and outlives every
-// level scene; pages that find no `instance` skip what they would have asked of it.
+// The session manager: it lives in the start-up scene and outlives every later scene. At start
+// it plays the splash, counts the session, opens the welcome page on a first run and loads the
+// first game scene exactly once; for the rest of the session the pages talk to it (page events,
+// the upgrade-unlock step, reward videos, the privacy and terms pages, toasts). Pages that find
+// no `instance` skip what they would have asked of it.
 class AdManager : public eng::Component {
  public:
   static inline eng::Handle<AdManager> instance;
@@ -18,31 +23,144 @@ class AdManager : public eng::Component {
     Menu = 0, LvlSelection = 1, Upgrade = 2, InGame = 3, LC = 4, LF = 5, PreLF = 6,
     PLFToLF = 7, PLFToGame = 8, PauseReset = 9, LCPage = 10, LFPage = 11
   };
+  enum class RewardType { WelcomeGift = 0, Coins = 1, DoubleCoins = 2, Resume = 3, WatchVideoAgain = 4, fullNitro = 5 };
+  enum class RewardDescType { WelcomeGift = 0, WatchVideo = 1, Sharing = 2, Rating = 3, Notification = 4, Other = 5 };
+  enum class GameCategory { Driving = 0, Simulation = 1, Action = 2, Racing = 3, Casual = 4, Tapping = 5, Match3 = 6, Other = 7 };
+  enum class GameResolution { LandScape = 0, Portrait = 1 };
 
   // Called once with true when the video was watched to its reward, false when it was cut short.
   using RewardVideoCallback = std::function<void(bool)>;
   using UpgradeUnlockCallback = std::function<void()>;
 
   static inline const std::string kVideoNotReady = "--------- Video not ready to display";
+  static inline const std::string kVideoNotReadyShort = "Video not ready to display";
+  static inline const std::string kSessionCount = "SessionCount";
+  static inline const std::string kLevelsPageNavigationCount = "LevelsPageNavigationCount";
+  static inline const std::string kUpgradePageNavigationCount = "UpgradePageNavigationCount";
+  static inline const std::string kMenuPageNavigationCount = "MenuPageNavigationCount";
+  static inline const std::string kIsGotWelcomeGift = "IsGotWelcomeGift";
+  static inline const std::string kLoadFirstScene = "LoadFirstScene";
+  static inline const std::string kOpenMenuScene = "OpenMenuScene";
+  static constexpr int kFirstGameScene = 1;
+  // A returning player's wait before the first-scene call, and the routine's own first wait.
+  static constexpr float kFirstSceneWait = 4.0f;
+  static constexpr float kMenuSceneSettle = 1.0f;
+  // The first-scene call once the configuration has been dealt with.
+  static constexpr float kAfterConfigurationWait = 0.3f;
 
+  // Set in the scene.
+  // True on the start-up scene's manager. A level scene opened by itself (a development run, a
+  // test) carries a copy without start-up that only serves its pages; once the start-up
+  // scene's manager is alive, that copy switches itself off and goes.
+  bool RunsStartUp = false;
+  eng::Handle<eng::Object> Loading;    // overlay shown while the first game scene is prepared
+  eng::Handle<eng::Object> Canvasobj;  // canvas whose children are the session popups
+  GameCategory Game_Category = GameCategory::Casual;
+  GameResolution Game_Resolution = GameResolution::Portrait;
+  int WelcomeGiftReward = 0;
+  int RewardToWatchAnotherVideo = 0;
+  std::string SplashVideo;  // under the content folder; empty: no splash
+  // The maker's hosts; settings.
+  std::string ConfigurationHost = "https://www.quorbel.com/";
+  std::string Privacypolicyurl = "https://www.quorbel.com/privacypolicynew.html";
+  std::string Termofserviceurl = "https://www.quorbel.com/termsofservicenew.html";
+
+  std::vector<eng::Handle<eng::Object>> Allpopups;
+  int SessionCount = 0;
+  bool IsMenuLoaded = false;  // the first game scene has been asked for; never cleared
+  bool IsMenuadloaded = false;
+  bool Sessionpopupopened = false;
+  std::string AllCommonUrl;  // filled from the host when created
+  std::string MenuAdUrl;     // the category document, chosen from `Game_Category`
+  float PopUpDelayTime = 1.0f;
+  float menuAdDelay = 1.0f;
+  int CurrentMenuAdIndex = -1;
+  bool IsMenuAdOpenedInMenu = false, IsMenuAdOpenedInLvlSelection = false, IsMenuAdOpenedInUpgrade = false,
+       IsMenuAdOpenedInLC = false, IsMenuAdOpenedInLF = false;
+
+  // The values the remote configuration overwrites once it has been read; until then, and when
+  // it cannot be read, these defaults hold.
+  std::vector<int> RatingPopInLevels;
+  std::vector<int> SharingPopInLevels;
+  std::vector<int> Watchvideoupgradelevelcomplete;
+  int RateCoins = 0;
+  int ShareCoins = 0;
+  int IsAppReviewOn = 0;
+  // Network codes in the order requests use them; codes other than 2, 3 and 4 show nothing.
+  std::vector<int> RotationVideoAdsList = {1, 2, 3};
+  std::string RateDesc, ShareDesc;
+  std::string ShareUrl = "https://www.quorbel.com/pinescape";
+  int IsMoreGamesOn = 0;
+  int IsMenuAdOnlyOnce = 1;
+  std::vector<int> MenuAdInPages = {1, 0, 0, 0, 0};
+  std::string MgLink, ExitLink;
+  std::vector<std::string> MenuAdImgLink, MenuAdLinkTo, MgImgLinkList, MgLinkToList;
+
+  // Reward videos. Each request takes the network at the next place of the rotation; each
+  // network falls back on the others when it has nothing ready, and when none has, a toast says
+  // so and the callback is never called.
+  int VideoRewardCoins = 0;
+  RewardType VideoRewardType = RewardType::Coins;
+  int AdIndexAtVideoRAdsList = 0;
   // The request waiting for its video to end, or empty.
   RewardVideoCallback RewardSuccessEvent;
+
+  // Start-up.
+  // First-run branch: the welcome page until the player has accepted, else the first-scene call.
+  void OpenWelcomePage();
+  // Starts the first-scene routine unless the welcome page still waits or the scene was asked for.
+  void LoadFirstScene();
+  // Waits, then loads the first game scene unless another routine has already done so; the
+  // caller starts it. `IsFromXml` only says who started it.
+  eng::Routine OpenMenuScene(float waitTime, bool IsFromXml);
+  // The welcome page has closed.
+  void CheckWelcomepageClose();
+  void OnSceneLoaded(const std::string& scene);
+  void SetDefaultValues();
+  // Clears what the video adapters switch on from the configuration.
+  void SetInitialValues();
+  // Back to the start of the rotation; with `IsGotXmlData` the configuration has been dealt
+  // with (read, or not to be had): the networks it switched on are initialised and the
+  // first-scene call moves up.
+  void SetInitialAdIndex(bool IsGotXmlData);
+  void setNextVideoAdIndex();
+  // The category document of a game category; empty for a value outside the enumeration.
+  static std::string CategoryDocument(GameCategory category);
 
   // A page event: a page opening, a level starting or being left. `score` is ignored.
   virtual void RunActions(int CurrentPage, int LvlNo, int score);
   // The step before a level-complete button leaves the page; it continues at once.
   void CheckUpgradeUnlockPopup(int LvlNo, UpgradeUnlockCallback callback);
-  // Shows one reward video; the callback gets its outcome. With no video ready a toast says so
-  // and the callback is never called.
+  // Preloads the networks of the rotation that need it.
+  void RequestRewardVideo();
+  // Shows one reward video; the callback gets its outcome. Ignored while a video is on screen.
   void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
+  // The same without a callback: a watched video pays `coins` when `type` is Coins.
+  void ShowRewardVideo(int coins, RewardType type);
   // A video has ended: hands the outcome to the waiting request, once.
   void VideoWatchedSuccessfully(bool isRewarded);
 
+  void Privacypolicybuttonfunction();
+  void Termsofserviceuttonfunction();
+
   static void ShowToast(const std::string& msg);
+  static bool isWifi_OR_Data_Availble();
 
  protected:
   void Created() override;
-  // Shows the video of the first advertising network that has one ready; false when none has.
-  // No network is part of the game yet.
-  virtual bool ShowReadyVideo();
+  void Enabled() override;
+  void Started() override;
+  void Disabled() override;
+  void Destroyed() override;
+
+ private:
+  void CountSession();
+  void CollectPopups();
+  void ShowLoading(bool shown);
+  // Calls the first game scene again after `delay` seconds.
+  void RescheduleFirstScene(float delay);
+  void ShowVideoAtRotation();
+  void PayVideoReward(bool isRewarded);
+  bool subscribed_ = false;
+  bool listening_ = false;
 };

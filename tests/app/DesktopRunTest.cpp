@@ -6,8 +6,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "engine/prefs/Prefs.h"
+#include "game/core/StoreManager.h"
+#include "tools/levelcheck/LevelChecker.h"
 
 namespace {
 
@@ -69,11 +78,43 @@ Picture Read(const fs::path& png) {
   return p;
 }
 
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 class DesktopRun : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary(); }
   RunFolder dir;
 };
+
+TEST_F(DesktopRun, AutoplayComesInThroughTheWelcomePageOfAFreshDataFolder) {
+  ASSERT_EQ(RunGame("", "--headless --autoplay --levels 1-2", dir), 0) << ReadText(dir / "log.txt");
+  const std::string log = ReadText(dir / "log.txt");
+  EXPECT_NE(log.find("welcomegift open"), std::string::npos) << log;
+  EXPECT_NE(log.find("level 1: won"), std::string::npos) << log;
+  EXPECT_NE(log.find("level 2: won"), std::string::npos) << log;
+  // The reminders of this launch are in the data folder.
+  EXPECT_NE(ReadText(dir / "data" / "notifications.json").find("\"Reward\""), std::string::npos);
+}
+
+// Without --data-dir, a development run keeps its progress in a scratch folder of its own.
+TEST_F(DesktopRun, DevelopmentRunsLeaveThePlayersDataFolderAlone) {
+  for (const std::string run : {"--headless --level 2 --frames 30", "--headless --autoplay --levels 1-1"}) {
+    SCOPED_TRACE(run);
+    std::string command = "env SDL_AUDIODRIVER=dummy HOME='" + (dir / "home").string() + "' XDG_DATA_HOME='" +
+                          (dir / "xdg").string() + "' '" + GameBinary().string() + "' " + run + " > '" +
+                          (dir / "log.txt").string() + "' 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadText(dir / "log.txt");
+    EXPECT_FALSE(fs::exists(dir / "xdg")) << "the player's data folder was made";
+    EXPECT_FALSE(fs::exists(dir / "home"));
+  }
+}
 
 TEST_F(DesktopRun, WindowUnderAVirtualDisplayWritesAScreenshotOfTheGame) {
   if (!HasProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
@@ -96,6 +137,113 @@ TEST_F(DesktopRun, HeadlessRunDrawsOffScreenAtTheWindowSize) {
 
 TEST_F(DesktopRun, UnwritableScreenshotFailsTheRun) {
   EXPECT_EQ(RunGame("", "--headless --frames 2 --screenshot /nonexistent-folder/out.png", dir), 1);
+}
+
+// A home of its own for the run: HOME and XDG_DATA_HOME, which decide the player's data folder,
+// and TMPDIR, where a development run keeps its throw-away progress.
+class PlayersHome : public DesktopRun {
+ protected:
+  void SetUp() override {
+    DesktopRun::SetUp();
+    fs::create_directories(dir / "tmp");
+    players_ = DataFolderUnder(dir / "home");
+    auto store = eng::Prefs::Open(players_);
+    store->SetInt(StoreManager::LEVELS_UNLOCK, 7);
+    store->SetInt(StoreManager::KEY_COINS, 1234);
+  }
+
+  static fs::path DataFolderUnder(const fs::path& home) {
+    const char* was = std::getenv("XDG_DATA_HOME");
+    std::string saved = was ? was : "";
+    setenv("XDG_DATA_HOME", (home / "xdg").c_str(), 1);
+    fs::path folder = eng::DefaultDataDir();
+    if (was)
+      setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    return folder;
+  }
+
+  // The game run in this home; its exit status, with what it wrote in `log`.
+  int Run(const std::string& args, std::string& log) {
+    fs::path home = dir / "home";
+    std::string command = "env HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "xdg").string() +
+                          "' TMPDIR='" + (dir / "tmp").string() + "' SDL_AUDIODRIVER=dummy '" +
+                          GameBinary().string() + "' " + args + " > '" + (dir / "log.txt").string() + "' 2>&1";
+    int status = std::system(command.c_str());
+    std::ifstream in(dir / "log.txt");
+    log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Every file of the home with its bytes.
+  std::map<std::string, std::string> Home() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir / "home")) {
+      if (!e.is_regular_file()) {
+        files[e.path().string()] = "(folder)";
+        continue;
+      }
+      std::ifstream in(e.path(), std::ios::binary);
+      files[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+  }
+
+  fs::path players_;
+};
+
+TEST_F(PlayersHome, DevelopmentRunsWithoutADataFolderLeaveThePlayersProgressAlone) {
+  struct Case {
+    std::string args;
+    int status;
+  };
+  const auto before = Home();
+  for (const Case& c : std::vector<Case>{{"--autoplay --headless --levels 1-2", 0},
+                                         {"--level 9 --headless --frames 30", 0},
+                                         {"--level 3 --dev-keys --headless --frames 30", 0},
+                                         {"--scene Sample --headless --frames 5", 0},
+                                         {"--scene Menu --headless --frames 20 --screenshot '" + (dir / "x.png").string() + "'", 0},
+                                         {"--level 99999 --headless --frames 5", 2}}) {
+    std::string log;
+    EXPECT_EQ(Run(c.args, log), c.status) << c.args << "\n" << log;
+    EXPECT_TRUE(Home() == before) << c.args << " changed the player's folder";
+    EXPECT_TRUE(fs::is_empty(dir / "tmp")) << c.args << " left its throw-away progress behind";
+  }
+  auto store = eng::Prefs::Open(players_);
+  EXPECT_EQ(store->GetInt(StoreManager::LEVELS_UNLOCK, 0), 7);
+  EXPECT_EQ(store->GetInt(StoreManager::KEY_COINS, 0), 1234);
+}
+
+TEST_F(PlayersHome, LevelWithADataFolderIsStoredThereAsTheSavedLevel) {
+  std::string log;
+  ASSERT_EQ(Run("--level 4 --headless --frames 5 --data-dir '" + (dir / "data").string() + "'", log), 0) << log;
+  EXPECT_EQ(eng::Prefs::Open(dir / "data")->GetInt(StoreManager::LEVELS_UNLOCK, 0), 4);
+  EXPECT_EQ(eng::Prefs::Open(players_)->GetInt(StoreManager::LEVELS_UNLOCK, 0), 7);
+}
+
+TEST_F(DesktopRun, LevelOutsideTheGameIsRefusedWithTheRange) {
+  std::string error;
+  int count = levelcheck::LevelChecker().CountLevels(error);
+  ASSERT_EQ(error, "");
+  for (const std::string& level : std::vector<std::string>{"0", "99999", std::to_string(count + 1)}) {
+    ASSERT_EQ(RunGame("", "--headless --frames 5 --level " + level, dir), 2) << level;
+    std::ifstream in(dir / "log.txt");
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(log, "pin-escape: --level " + level + " is outside the levels 1 to " + std::to_string(count) + "\n");
+  }
+}
+
+TEST_F(DesktopRun, PlayedLevelsLeaveNoDebugLinesInTheLog) {
+  // Level 1 shows its hints, level 3 earns a key, every level ends in the exit zone; the store
+  // is fresh, with no hero chosen yet.
+  ASSERT_EQ(RunGame("", "--autoplay --headless --levels 1-3", dir), 0);
+  std::ifstream in(dir / "log.txt");
+  std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("level 3: won in "), std::string::npos) << log;
+  for (const char* debug : {"[pe warning]", "Coll name", "KeyCount", "ShowHelp", "selected character", "Sound play",
+                            "Current level number"})
+    EXPECT_EQ(log.find(debug), std::string::npos) << debug << " in\n" << log;
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/input/Collider3D.h"
+#include "engine/input/TouchAreas.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Runtime.h"
+#include "game/level/Checkpoint.h"
 #include "game/level/Playercontroller.h"
 
 namespace {
@@ -138,5 +140,47 @@ TEST_F(HeroTemplates, AFinishedHeroCanStillDie) {
   rt_->StepSeconds(0.1f);
   EXPECT_EQ(anim->currentState(), "Die");
 }
+
+// What zones and rays meet of a hero is its 3D touch area, a child of the hero: they must know
+// it for the player's, whichever hero is playing.
+class HeroTouchArea : public HeroTemplates, public ::testing::WithParamInterface<int> {
+ protected:
+  // Hero `n` walks checkpoint C0 from x = -4 to x = 4, through a zone at x = 0 that sends the
+  // hero on to C2.
+  void LoadWalk(int n) {
+    rt_->LoadSceneJson(R"({"objects": [
+      {"name": "Points", "components": [{"type": "Pointhandler", "Allpoints": [
+          {"ref": "Points/C0"}, {"ref": "Points/C1"}, {"ref": "Points/C2"}]}],
+       "children": [
+        {"name": "C0", "components": [{"type": "Checkpoint", "Assignspeedtoplayer": 4}],
+         "children": [{"name": "A", "position": [-4, 0]}, {"name": "B", "position": [4, 0]}]},
+        {"name": "C1", "components": [{"type": "Checkpoint"}], "children": [{"name": "W", "position": [-6, 0]}]},
+        {"name": "C2", "components": [{"type": "Checkpoint"}], "children": [{"name": "W", "position": [-8, 0]}]}]},
+      {"name": "Zone", "position": [0, 0.7], "components": [
+        {"type": "BoxCollider3D", "isTrigger": true, "size": [0.5, 2, 1]},
+        {"type": "PinController", "ChangeMovePath": 2}]},
+      {"name": "Hero", "prefab": "prefabs/heroes/Hero)" + std::to_string(n) + R"(", "position": [-4, 0]}]})");
+    rt_->Step();
+  }
+};
+
+TEST_P(HeroTouchArea, ZoneOnTheWaySendsTheHeroOn) {
+  LoadWalk(GetParam());
+  auto& hero = rt_->Get<Playercontroller>("Hero");
+  hero.Movetonextpointfunc(0);
+  ASSERT_TRUE(rt_->StepUntil([&] { return hero.object().position().x > 0.5f || hero.Nextpoint->name != "C0"; }, 3));
+  EXPECT_EQ(hero.Nextpoint->name, "C2");
+}
+
+TEST_P(HeroTouchArea, RayAcrossTheHeroHitsThePlayer) {
+  LoadWalk(GetParam());
+  eng::RaycastHit3D hit;
+  ASSERT_TRUE(eng::Physics3D::Raycast({-10, 0.7f, 0}, {1, 0, 0}, 20, hit));
+  EXPECT_EQ(hit.object->tag, "Player");
+  EXPECT_TRUE(hit.object->IsChildOf(&rt_->Get("Hero")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hero, HeroTouchArea, ::testing::Range(1, 16),
+                         [](const auto& info) { return "Hero" + std::to_string(info.param); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -140,6 +141,31 @@ TEST_F(AutoplayRun, SaysHowALevelWasLostAndFailsTheRun) {
   EXPECT_EQ(status_, 1);
 }
 
+// The game run as a player would start it, headless from a fresh data folder, with `args`.
+struct GameRun {
+  explicit GameRun(const std::string& args) {
+    std::string pattern = (fs::temp_directory_path() / "pe-autoplay-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "pin-escape";
+    std::string command = "env SDL_AUDIODRIVER=dummy '" + game.string() + "' " + args + " --headless --data-dir '" +
+                          (dir / "data").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+    status = std::system(command.c_str());
+    std::ifstream in(dir / "out.txt");
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("level ", 0) == 0) played.push_back(line);
+  }
+  ~GameRun() { fs::remove_all(dir); }
+  int ExitCode() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+  std::unique_ptr<eng::Prefs> Saved() const { return eng::Prefs::Open(dir / "data"); }
+
+  fs::path dir;
+  int status = -1;
+  std::string out;
+  std::vector<std::string> played;  // the level lines
+};
+
 // The game itself, headless from a fresh data folder, over the levels it ships.
 TEST(AutoplayGame, PlaysEveryShippedLevelAndWinsThoseWithAWinningSequence) {
   levelcheck::CheckSettings settings;
@@ -152,35 +178,38 @@ TEST(AutoplayGame, PlaysEveryShippedLevelAndWinsThoseWithAWinningSequence) {
   for (int n = 1; n <= count; ++n) numbers.push_back(n);
   std::vector<levelcheck::LevelReport> reports = checker.Check(numbers);
 
-  std::string pattern = (fs::temp_directory_path() / "pe-autoplay-XXXXXX").string();
-  fs::path dir = mkdtemp(pattern.data());
-  fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "pin-escape";
-  std::string command = "env SDL_AUDIODRIVER=dummy '" + game.string() + "' --autoplay --headless --levels 1-" +
-                        std::to_string(count) + " --data-dir '" + (dir / "data").string() + "' > '" +
-                        (dir / "out.txt").string() + "' 2>&1";
-  int status = std::system(command.c_str());
-  std::ifstream in(dir / "out.txt");
-  std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-
+  GameRun run("--autoplay --levels 1-" + std::to_string(count));
   std::vector<std::string> expected;
   bool all = true;
   for (const auto& r : reports) {
     expected.push_back("level " + std::to_string(r.level) + (r.solvable() ? ": won in " : ": lost ("));
     all = all && r.solvable();
   }
-  std::istringstream lines(out);
-  std::vector<std::string> played;
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("level ", 0) == 0) played.push_back(line);
-  ASSERT_EQ(played.size(), expected.size()) << out;
-  for (size_t i = 0; i < played.size(); ++i) EXPECT_EQ(played[i].rfind(expected[i], 0), 0u) << played[i];
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), all ? 0 : 1) << out;
+  ASSERT_EQ(run.played.size(), expected.size()) << run.out;
+  for (size_t i = 0; i < run.played.size(); ++i)
+    EXPECT_EQ(run.played[i].rfind(expected[i], 0), 0u) << run.played[i];
+  EXPECT_EQ(run.ExitCode(), all ? 0 : 1) << run.out;
   if (all) {
-    auto saved = eng::Prefs::Open(dir / "data");
-    EXPECT_EQ(saved->GetInt(StoreManager::LEVELS_UNLOCK, 0), count + 1);
+    EXPECT_EQ(run.Saved()->GetInt(StoreManager::LEVELS_UNLOCK, 0), count + 1);
   }
-  fs::remove_all(dir);
+}
+
+// The HUD's skip button plays its reward video, closed at its end, and the level is skipped.
+TEST(AutoplayGame, SkipsALevelThroughTheSkipButtonsRewardVideo) {
+  GameRun run("--autoplay --levels 1-3 --skip-by-video 2");
+  EXPECT_TRUE(Matches(run.out, {"level 1: won in ", "level 2: skipped by video", "level 3: won in "})) << run.out;
+  EXPECT_EQ(run.ExitCode(), 0) << run.out;
+  auto saved = run.Saved();
+  EXPECT_EQ(saved->GetInt(StoreManager::LEVELS_UNLOCK, 0), 4);
+  EXPECT_EQ(saved->GetInt("Admob_Reward", 0), 1);  // the first network-2 video was seen
+}
+
+// With no network able to fill, the skip button only says so and the level stays unskipped.
+TEST(AutoplayGame, NoSkipWhenNoNetworkHasAVideo) {
+  GameRun run("--autoplay --levels 2-2 --skip-by-video 2 --ads never");
+  EXPECT_EQ(run.played, std::vector<std::string>{"level 2: lost (no reward video played to its end)"}) << run.out;
+  EXPECT_EQ(run.ExitCode(), 1) << run.out;
+  EXPECT_EQ(run.Saved()->GetInt(StoreManager::LEVELS_UNLOCK, 0), 2);
 }
 
 }  // namespace

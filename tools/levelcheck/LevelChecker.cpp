@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -128,16 +129,17 @@ class LevelChecker::Pool {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
-    for (int i = 0; i < workers; ++i) Spawn();
+    try {
+      for (int i = 0; i < workers; ++i) workers_.push_back(Start());
+    } catch (const WorkerError& e) {
+      int started = int(workers_.size());
+      Stop();
+      throw WorkerError(std::string(e.what()) + " (" + std::to_string(started) + " of " + std::to_string(workers) +
+                        " started)");
+    }
   }
 
-  ~Pool() {
-    for (Worker& w : workers_) {
-      close(w.toWorker);
-      close(w.fromWorker);
-    }
-    for (Worker& w : workers_) waitpid(w.pid, nullptr, 0);
-  }
+  ~Pool() { Stop(); }
 
   std::vector<Play> Run(const std::vector<Job>& jobs) {
     std::vector<Play> results(jobs.size());
@@ -159,7 +161,7 @@ class LevelChecker::Pool {
       for (Worker& w : workers_) fds.push_back({w.fromWorker, POLLIN, 0});
       if (poll(fds.data(), fds.size(), -1) < 0) {
         if (errno == EINTR) continue;
-        throw std::runtime_error("the level checker lost its workers");
+        throw WorkerError(std::string("the level checker lost its workers: ") + std::strerror(errno));
       }
       for (size_t i = 0; i < workers_.size(); ++i) {
         Worker& w = workers_[i];
@@ -219,26 +221,49 @@ class LevelChecker::Pool {
     return true;
   }
 
-  void Spawn() { workers_.push_back(Start()); }
+  static void End(Worker& w) {
+    if (w.toWorker >= 0) close(w.toWorker);
+    if (w.fromWorker >= 0) close(w.fromWorker);
+    if (w.pid > 0) waitpid(w.pid, nullptr, 0);
+    w = Worker{};
+  }
+
+  void Stop() {
+    // Closing every pipe first lets all the workers end together.
+    for (Worker& w : workers_) {
+      if (w.toWorker >= 0) close(w.toWorker);
+      w.toWorker = -1;
+    }
+    for (Worker& w : workers_) End(w);
+    workers_.clear();
+  }
 
   void Replace(size_t i) {
-    close(workers_[i].toWorker);
-    close(workers_[i].fromWorker);
-    waitpid(workers_[i].pid, nullptr, 0);
+    End(workers_[i]);
     workers_[i] = Start();
   }
 
   Worker Start() {
     int down[2], up[2];
-    if (pipe(down) != 0 || pipe(up) != 0) throw std::runtime_error("the level checker cannot open a pipe");
+    if (pipe(down) != 0) throw WorkerError(std::string("cannot open a pipe to a worker: ") + std::strerror(errno));
+    if (pipe(up) != 0) {
+      int error = errno;
+      close(down[0]);
+      close(down[1]);
+      throw WorkerError(std::string("cannot open a pipe to a worker: ") + std::strerror(error));
+    }
     pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("the level checker cannot start a worker");
+    if (pid < 0) {
+      int error = errno;
+      for (int fd : {down[0], down[1], up[0], up[1]}) close(fd);
+      throw WorkerError(std::string("cannot start a worker process: ") + std::strerror(error));
+    }
     if (pid == 0) {
       close(down[1]);
       close(up[0]);
       for (const Worker& w : workers_) {
-        close(w.toWorker);
-        close(w.fromWorker);
+        if (w.toWorker >= 0) close(w.toWorker);
+        if (w.fromWorker >= 0) close(w.fromWorker);
       }
       Serve(down[0], up[1]);
       _exit(0);
@@ -536,19 +561,25 @@ nlohmann::json ToJson(const std::vector<LevelReport>& reports) {
 
 namespace {
 
-const char* kCheckUsage =
-    "usage: check-levels [LEVEL...] [--json FILE] [--jobs N] [--sheet FILE]\n"
-    "  LEVEL        a level number to check (default: every level of the scene)\n"
-    "  --json FILE  also write the results to FILE as JSON\n"
-    "  --jobs N     play N sequences side by side (default: one per processor)\n"
-    "  --sheet FILE draw the first frame of each level into one picture (PNG) instead\n";
+const char* kCheckOptions =
+    "  LEVEL                a level number to check (default: every level of the scene)\n"
+    "  --json FILE          also write the results to FILE as JSON\n"
+    "  --jobs N             play N sequences side by side, at most one per processor\n"
+    "                       (default: one per processor; 0 plays in this process)\n"
+    "  --sheet FILE         draw the first frame of each level into one picture (PNG) instead\n";
+
+const std::string kCheckUsage =
+    std::string("usage: check-levels [LEVEL...] [--json FILE] [--jobs N] [--sheet FILE]\n") + kCheckOptions;
 
 }  // namespace
 
+const char* CheckLevelsOptions() { return kCheckOptions; }
+
 int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const Source& source) {
+  const int processors = int(std::max(1u, std::thread::hardware_concurrency()));
   CheckSettings settings;
-  settings.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+  settings.jobs = processors;
   std::vector<int> levels;
   std::string json, sheet;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -578,6 +609,12 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
     }
   }
 
+  if (settings.jobs > processors) {
+    err << "check-levels: --jobs " << settings.jobs << " is more than the " << processors
+        << " processors; playing " << processors << " side by side\n";
+    settings.jobs = processors;
+  }
+
   LevelChecker checker(source, settings);
   std::string error;
   int count = checker.CountLevels(error);
@@ -595,7 +632,12 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
     return 0;
   }
 
-  std::vector<LevelReport> reports = checker.Check(levels);
+  std::vector<LevelReport> reports;
+  try {
+    reports = checker.Check(levels);
+  } catch (const WorkerError& e) {
+    return err << "check-levels: " << e.what() << "; --jobs 0 plays in this process\n", 2;
+  }
   bool all = true;
   for (const LevelReport& r : reports) {
     out << Describe(r) << "\n";

@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ namespace levelcheck {
 struct Source {
   std::string scene = "Game";
   std::string json;
+};
+
+// The worker processes could not be started, or were lost: nothing was checked.
+class WorkerError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 struct CheckSettings {
@@ -73,7 +80,8 @@ class LevelChecker {
 
   // The number of levels of the scene; 0, with `error` set, when it does not load.
   int CountLevels(std::string& error) const;
-  // Searches every level asked, side by side when there are workers.
+  // Searches every level asked, side by side when there are workers. Throws WorkerError when
+  // the workers cannot be started (too many processes or open files, say).
   std::vector<LevelReport> Check(const std::vector<int>& levels);
 
  private:
@@ -82,8 +90,12 @@ class LevelChecker {
   CheckSettings settings_;
 };
 
+// The option lines of `check-levels`, for its own usage and the game's.
+const char* CheckLevelsOptions();
+
 // `check-levels [LEVEL...] [--json FILE] [--jobs N] [--sheet FILE]`: one line per level on
-// `out`; 0 when every level has a winning sequence, 1 when one has none, 2 on bad arguments.
+// `out`; 0 when every level has a winning sequence, 1 when one has none, 2 on bad arguments or
+// when the levels could not be checked. More jobs than processors are cut to one per processor.
 int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const Source& source = {});
 

@@ -76,6 +76,67 @@ TEST_F(FileNotificationsTest, DamagedFileIsReportedAndTheScheduleStartsAfresh) {
   }
 }
 
+TEST_F(FileNotificationsTest, HowAReminderShowsIsKeptWithTheSchedule) {
+  NotificationSettings look;
+  look.id = 123456789;
+  look.sound = true;
+  look.vibrationPatternMs = {500, 500};
+  look.ticker = "Ticker";
+  look.lightColor = "#ff0000";
+  look.lightOnMs = look.lightOffMs = 1000;
+  look.smallIcon = "bell";
+  look.smallIconColor = "#008000";
+  look.largeIcon = "app_icon";
+  look.importance = "max";
+  {
+    FileNotifications service(folder.path(), Clock());
+    EXPECT_EQ(service.Schedule("Pin Escape", " Come back", 3600, "Reward", look), look.id);
+  }
+  FileNotifications again(folder.path(), Clock());
+  const auto pending = again.Pending();
+  ASSERT_EQ(pending.size(), 1u);
+  const NotificationSettings& kept = pending[0].settings;
+  EXPECT_EQ(kept.id, look.id);
+  EXPECT_TRUE(kept.sound);
+  EXPECT_EQ(kept.vibrationPatternMs, look.vibrationPatternMs);
+  EXPECT_EQ(kept.ticker, "Ticker");
+  EXPECT_EQ(kept.lightColor, "#ff0000");
+  EXPECT_EQ(kept.lightOnMs, 1000);
+  EXPECT_EQ(kept.smallIcon, "bell");
+  EXPECT_EQ(kept.smallIconColor, "#008000");
+  EXPECT_EQ(kept.largeIcon, "app_icon");
+  EXPECT_FALSE(kept.exactTiming);
+  EXPECT_EQ(kept.importance, "max");
+}
+
+TEST_F(FileNotificationsTest, OddSettingsInTheFileKeepTheirDefaults) {
+  {
+    std::ofstream out(folder.path() / "notifications.json");
+    out << R"([{"id": 7, "title": "t", "text": "x", "callbackText": "General", "due": 1,
+               "settings": {"sound": "loud", "vibrationPatternMs": [1, "two"], "ticker": 5, "importance": "max"}}])";
+  }
+  FileNotifications service(folder.path(), Clock());
+  const auto pending = service.Pending();
+  ASSERT_EQ(pending.size(), 1u);
+  const NotificationSettings& kept = pending[0].settings;
+  EXPECT_FALSE(kept.sound);
+  EXPECT_TRUE(kept.vibrationPatternMs.empty());
+  EXPECT_EQ(kept.ticker, "");
+  EXPECT_EQ(kept.importance, "max");
+}
+
+TEST(LocalNotifications, AnIdAlreadyPendingIsNotGivenTwice) {
+  MemoryNotifications service([] { return kNow; });
+  NotificationSettings look;
+  look.id = 5;
+  EXPECT_EQ(service.Schedule("a", "b", 1, "General", look), 5);
+  int second = service.Schedule("a", "b", 1, "General", look);
+  int third = service.Schedule("a", "b", 1, "General");
+  EXPECT_NE(second, 5);
+  EXPECT_NE(third, 5);
+  EXPECT_NE(third, second);
+}
+
 TEST(LocalNotifications, LaunchCallbackTextIsEmptyUntilSet) {
   MemoryNotifications service([] { return kNow; });
   EXPECT_EQ(service.LaunchCallbackText(), "");

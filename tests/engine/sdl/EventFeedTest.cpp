@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ads/HouseAd.h"
 #include "engine/sdl/Overlays.h"
 #include "tests/engine/sdl/Canvas.h"
 
@@ -140,6 +141,27 @@ TEST_F(EventFeedTest, AnOverlayPageTakesThePressFromTheGame) {
   rt.Step(1);
   EXPECT_FALSE(input().wentDown());
   EXPECT_FALSE(input().wentUp());
+}
+
+// The back button does not leave an advert (nor reach the game under it); its close button does.
+TEST_F(EventFeedTest, AnAdvertOnScreenKeepsTheBackButtonFromTheGame) {
+  StandInServices stand;
+  testing::Canvas canvas{270, 480};
+  Painter painter{canvas.Renderer()};
+  Overlays overlays{painter};
+  HouseAdScreen screen;
+  HouseAdScreen::SetCurrent(&screen);
+  ASSERT_TRUE(screen.Open("video/house_ad_pins.mp4", nullptr, nullptr));
+  feed.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), input(), hiDpi, &overlays);
+  rt.Step(1);
+  EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+  EXPECT_TRUE(screen.IsShowing());
+  screen.Close();
+  feed.Handle(KeyEvent(SDL_KEYUP, SDL_SCANCODE_ESCAPE), input(), hiDpi, &overlays);
+  feed.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), input(), hiDpi, &overlays);
+  rt.Step(1);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+  HouseAdScreen::SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/HouseAd.h"
 #include "engine/platform/Platform.h"
 #include "tests/engine/sdl/Canvas.h"
 #include "tests/support/CaseName.h"
@@ -147,5 +148,44 @@ TEST_F(OverlaysTest, ToastShowsNearTheBottomForItsTime) {
   EXPECT_EQ(canvas.CountLit({0, 0, 270, 480}), 0);
 }
 
+// A house advert covers the whole view with its video, counts down to the reward and closes by
+// its button; closing it before the end is a skip.
+TEST_F(OverlaysTest, HouseAdvertCoversTheViewAndItsCloseButtonSkipsIt) {
+  HouseAdScreen screen;
+  HouseAdScreen::SetCurrent(&screen);
+  std::vector<bool> closed;
+  ASSERT_TRUE(screen.Open("video/house_ad_pins.mp4", nullptr, [&](bool completed) { closed.push_back(completed); }));
+  screen.Update(1.0);
+  EXPECT_EQ(HouseAdOverlay::CountdownText(screen), "Reward in 4 s");
+  canvas.Clear({0, 0, 0, 255});
+  Draw();
+  EXPECT_TRUE(overlays.Modal());
+  EXPECT_GT(canvas.CountLit({0, 120, 270, 240}), 270 * 240 / 4);  // the video's picture
+  EXPECT_TRUE(overlays.Press({135, 240}));  // taken from the game; the picture itself does nothing
+  overlays.Release({135, 240});
+  EXPECT_TRUE(closed.empty());
+  ASSERT_TRUE(Click(HouseAdOverlay::kCloseLabel));
+  EXPECT_EQ(closed, std::vector<bool>{false});
+  EXPECT_FALSE(overlays.Modal());
+  HouseAdScreen::SetCurrent(nullptr);
+}
+
+TEST_F(OverlaysTest, HouseAdvertSaysTheRewardIsEarnedAtItsEnd) {
+  HouseAdScreen screen;
+  HouseAdScreen::SetCurrent(&screen);
+  int ended = 0;
+  std::vector<bool> closed;
+  ASSERT_TRUE(screen.Open("video/house_ad_rescue.mp4", [&] { ++ended; }, [&](bool c) { closed.push_back(c); }));
+  for (int i = 0; i < 200 && !screen.HasEnded(); ++i) screen.Update(1.0 / 30);
+  ASSERT_TRUE(screen.HasEnded());
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(HouseAdOverlay::CountdownText(screen), "Reward earned!");
+  EXPECT_EQ(screen.SecondsLeft(), 0);
+  ASSERT_TRUE(Click(HouseAdOverlay::kCloseLabel));
+  EXPECT_EQ(closed, std::vector<bool>{true});
+  HouseAdScreen::SetCurrent(nullptr);
+}
+
 }  // namespace
 }  // namespace eng::sdl
+

@@ -89,6 +89,43 @@ TEST_F(PainterTest, PngPictureIsDrawnStretchedToItsSize) {
   EXPECT_FALSE(canvas.Lit(45, 70));
 }
 
+struct HugeCase {
+  const char* name;
+  float centerX;
+  bool flipX;
+  SDL_Color left, right;  // at the target's left and right edges
+};
+
+class HugePicture : public PainterTest, public ::testing::WithParamInterface<HugeCase> {};
+
+// A backdrop hundreds of times the target's size, as under a close camera (the software renderer
+// could not copy it whole): only the part that shows is copied, where the whole would have put it.
+TEST_P(HugePicture, ShowsThePartOverTheTargetInItsPlace) {
+  SDL_Surface* halves = SDL_CreateRGBSurfaceWithFormat(0, 400, 400, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect left{0, 0, 200, 400}, right{200, 0, 200, 400};
+  SDL_FillRect(halves, &left, SDL_MapRGBA(halves->format, 200, 0, 0, 255));
+  SDL_FillRect(halves, &right, SDL_MapRGBA(halves->format, 0, 0, 200, 255));
+  std::string path = dir.Path("halves.png");
+  ASSERT_EQ(IMG_SavePNG(halves, path.c_str()), 0);
+  SDL_FreeSurface(halves);
+
+  const HugeCase& c = GetParam();
+  painter.DrawPicture(path, {c.centerX, 50}, {40000, 60000}, 0, {255, 255, 255, 255}, c.flipX, false);
+  EXPECT_TRUE(Near(canvas.At(2, 50), c.left));
+  EXPECT_TRUE(Near(canvas.At(97, 50), c.right));
+  EXPECT_TRUE(Near(canvas.At(1, 1), c.left));
+  EXPECT_TRUE(Near(canvas.At(98, 98), c.right));
+}
+
+constexpr SDL_Color kRed{200, 0, 0, 255}, kBlue{0, 0, 200, 255};
+
+INSTANTIATE_TEST_SUITE_P(Painter, HugePicture,
+                         ::testing::Values(HugeCase{"SeamInTheMiddle", 50, false, kRed, kBlue},
+                                           HugeCase{"Mirrored", 50, true, kBlue, kRed},
+                                           HugeCase{"OnlyTheLeftHalfShows", 15000, false, kRed, kRed},
+                                           HugeCase{"OnlyTheRightHalfShows", -14000, false, kBlue, kBlue}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PainterTest, HalfTransparentTintBlendsWithWhatIsBehind) {
   std::string path = dir.Write("white.svg", kWhiteSvg);
   canvas.Clear({0, 0, 200, 255});

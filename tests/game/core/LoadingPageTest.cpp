@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,9 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A content folder holding one scene to go to, so a load runs through every stage.
+// A content folder holding one scene to go to, so a load runs through every stage. One folder per
+// test process: ctest runs the cases side by side, and a file rewritten under a reader would fail
+// its load.
 fs::path ContentWithNextScene() {
-  fs::path root = fs::path(::testing::TempDir()) / "loading_page_content";
+  fs::path root = fs::path(::testing::TempDir()) / ("loading_page_content_" + std::to_string(getpid()));
   fs::create_directories(root / "scenes");
   std::ofstream(root / "scenes" / "Next.json") << R"({"objects": [{"name": "Arrived"}]})";
   return root;

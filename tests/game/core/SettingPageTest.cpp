@@ -63,14 +63,12 @@ TEST_F(MenuSettings, EachPressFlipsTheStoredValueCaptionAndMasterVolume) {
   };
   for (Step s : {Step{"false", "SOUND ON", 0}, Step{"true", "SOUND OFF", 1}, Step{"false", "SOUND ON", 0}}) {
     SCOPED_TRACE(s.stored);
-    eng::ScopedLogCapture log;
     page->OnSoundClick();
     rt.Step();
     EXPECT_EQ(store->GetString("IsPlayingSound"), s.stored);
     EXPECT_EQ(Caption(), s.caption);
     EXPECT_FLOAT_EQ(Master(), s.master);
     EXPECT_FLOAT_EQ(TuneVolume(), s.master);  // everything goes quiet, not only this page
-    EXPECT_TRUE(log.Contains("Code for OnSoundClick :::"));
   }
 }
 

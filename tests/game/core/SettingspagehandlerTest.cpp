@@ -6,7 +6,9 @@
 #include "engine/ui/UiPointer.h"
 #include "game/core/Settingspagehandler.h"
 #include "game/core/SoundManager.h"
+#include "game/level/Playercontroller.h"
 #include "tests/game/core/SoundScene.h"
+#include "tests/support/GameSession.h"
 
 namespace {
 
@@ -217,6 +219,83 @@ TEST(SettingsDemoScene, OpensTheSettingsPageWithTheMusicPlaying) {
     EXPECT_EQ(voice->clip->name, "InGame");
   }
   eng::SetCurrentPrefs(nullptr);
+}
+
+// The page over a running level: the real level scene, the page opened from the HUD's button.
+class SettingsOverLevel : public test::GameSession {
+ protected:
+  // Loads a level and waits until its hero is on its first walk.
+  void LoadWalkingHero() {
+    rt_.reset();  // one world at a time
+    Load(2);
+    ASSERT_TRUE(rt().StepUntil([&] { return hero() && hero()->Movetonextpoint; }, 2));
+    rt().StepSeconds(0.1f);
+  }
+  void Tap(const std::string& path) {
+    eng::Vec3 at = rt().Get(path).position();
+    eng::Vec2 screen{at.x + kScreen.x / 2, at.y + kScreen.y / 2};
+    eng::UiPointer& pointer = eng::UiPointer::Of(rt().world());
+    pointer.Press(screen, kScreen);
+    pointer.Release(screen, kScreen);
+    rt().Step();
+  }
+  bool Shown(const std::string& path) { return rt().Get(path).activeInHierarchy(); }
+  void OpenFromTheHud() {
+    Tap("Canvas/HUD/SettingsBtn");
+    ASSERT_TRUE(Shown(kPage));
+  }
+  void Close(bool byBackButton) {
+    if (byBackButton)
+      rt().Get<Settingspagehandler>(kPage).Backbuttonfunc();
+    else
+      Tap(kPage + "/PopUp/CloseBtn");
+    ASSERT_FALSE(Shown(kPage));
+  }
+
+  const std::string kPage = "Canvas/SettingsPage";
+};
+
+TEST_F(SettingsOverLevel, LevelWaitsWhileThePageIsOpenAndGoesOnFromWhereItWas) {
+  for (bool byBackButton : {false, true}) {
+    SCOPED_TRACE(byBackButton ? "closed by the back button" : "closed by its close button");
+    LoadWalkingHero();
+    OpenFromTheHud();
+    const eng::Vec3 at = hero()->object().position();
+    const double levelTime = rt().time().time;
+    rt().StepSeconds(5);
+    EXPECT_EQ(rt().time().timeScale, 0.f);
+    EXPECT_EQ(rt().time().time, levelTime);
+    EXPECT_EQ(hero()->object().position(), at);
+    EXPECT_TRUE(hero()->Movetonextpoint);
+    // The page itself is not held: its panel has slid in.
+    EXPECT_NEAR(rt().Get(kPage + "/PopUp").localPosition().y, 0.f, 1e-3f);
+
+    Close(byBackButton);
+    EXPECT_EQ(rt().time().timeScale, 1.f);
+    EXPECT_EQ(hero()->object().position(), at);
+    rt().StepSeconds(0.1f);
+    EXPECT_GT(rt().time().time, levelTime);
+    EXPECT_NE(hero()->object().position(), at);
+  }
+}
+
+TEST_F(SettingsOverLevel, LevelLostJustBeforeThePageOpensShowsItsFailPageOnlyOnceThePageHasClosed) {
+  LoadWalkingHero();
+  // A hazard kills the hero: the fail page is due two seconds later.
+  hero()->SetPlayerAnim("Die");
+  hero()->Showlevelfail();
+  Playercontroller::Isdead = true;
+  rt().StepSeconds(1);
+  OpenFromTheHud();
+  rt().StepSeconds(10);
+  EXPECT_FALSE(Shown("Canvas/LevelFail"));
+
+  Close(false);
+  rt().StepSeconds(0.8f);
+  EXPECT_FALSE(Shown("Canvas/LevelFail"));
+  rt().StepSeconds(0.4f);
+  EXPECT_TRUE(Shown("Canvas/LevelFail"));
+  EXPECT_FALSE(Shown(kPage));
 }
 
 }  // namespace

@@ -157,14 +157,12 @@ TEST_F(Sounds, HazardsOwnSourceFollowsTheSoundSwitch) {
   own->playOnAwake = false;
   const eng::AudioClip* sizzle = eng::FindAudioClip("Sizzle");
   ASSERT_NE(sizzle, nullptr);
-  eng::ScopedLogCapture log;
 
   sound->PlayOtherSound(own, sizzle, true, 0.5f);
   rt.Step();
   ASSERT_EQ(Plays(*own).size(), 1u);
   EXPECT_TRUE(Plays(*own)[0].loop);
   EXPECT_FLOAT_EQ(Plays(*own)[0].volume, 0.5f);
-  EXPECT_TRUE(log.Contains("Sound play..."));
   EXPECT_EQ(Plays(Effects()).size(), 0u);  // the manager's own channel is not used
 
   store->SetString("Soundstatus", "On");
@@ -172,7 +170,6 @@ TEST_F(Sounds, HazardsOwnSourceFollowsTheSoundSwitch) {
   rt.Step();
   EXPECT_EQ(Playing(*own), "");
   EXPECT_EQ(Plays(*own).size(), 1u);
-  EXPECT_TRUE(log.Contains("Sound Stop..."));
 
   sound->PlayOtherSound(nullptr, sizzle, true, 1);  // a hazard without a source of its own
   rt.Step();

@@ -26,7 +26,8 @@ TEST_F(Characters, SelectionOutsideTheTemplatesSpawnsTheNearestHeroAndKeepsTheCh
     ASSERT_TRUE(Playercontroller::Obj) << c.selected;
     EXPECT_EQ(Hero().object().name.rfind(c.hero, 0), 0u) << Hero().object().name;
     EXPECT_EQ(StoreManager::Characterselected, c.selected);
-    bool outside = c.selected < 1 || c.selected > 2;
+    // -1 is the fresh start's "no choice yet": the first hero, without a word.
+    bool outside = c.selected != -1 && (c.selected < 1 || c.selected > 2);
     EXPECT_EQ(log.Contains("selected character " + std::to_string(c.selected)), outside);
   }
 }

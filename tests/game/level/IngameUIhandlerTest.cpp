@@ -114,12 +114,12 @@ TEST_F(PagesTest, RestartReloadsTheSameLevelAndSendsLevelFail) {
 TEST_F(PagesTest, SkipVideoOnTheHudOpensTheSkipPageOnlyWhenEarned) {
   Load(4);
   Tap("Canvas/HUD/SkipBtn");
-  ASSERT_EQ(ads->videosShown, 1);
-  ads->VideoWatchedSuccessfully(false);
+  ASSERT_EQ(VideosShown(), 1);
+  EndVideo(false);
   Frame();
   EXPECT_FALSE(Shown("Canvas/SkipPage"));
   Tap("Canvas/HUD/SkipBtn");
-  ads->VideoWatchedSuccessfully(true);
+  EndVideo(true);
   EXPECT_FALSE(Shown("Canvas/SkipPage"));  // the flag is taken up in the next frame
   Frame();
   EXPECT_TRUE(Shown("Canvas/SkipPage"));
@@ -156,8 +156,8 @@ TEST_P(SkipButtons, HiddenOnTheLastLevelOnTheHudAndTheFailPage) {
 INSTANTIATE_TEST_SUITE_P(Levels, SkipButtons,
                          ::testing::Values(SkipCase{10, 10, false}, SkipCase{9, 10, true},
                                            SkipCase{1, 10, true}, SkipCase{1, 1, false},
-                                           // a stored level past the end plays, and is, the last
-                                           SkipCase{12, 10, false}),
+                                           // a stored level past the end plays level 1
+                                           SkipCase{11, 10, true}, SkipCase{12, 10, true}),
                          [](const auto& info) {
                            return "Level" + std::to_string(info.param.level) + "Of" +
                                   std::to_string(info.param.levels);

@@ -174,23 +174,53 @@ TEST_F(PagesTest, CongratulationsRestartAtLevelOneKeepsCoinsAndKeys) {
   EXPECT_EQ(Hud().Keycount, 2);
 }
 
-// There is no level after the last: its next button stores the following number, as every
-// level does, and the scene plays the last level again instead of finding no level.
-TEST_F(PagesTest, NextOnTheLastLevelLoadsTheLastLevelAgain) {
+// After the last level the way on is the first, as the congratulations panel says. The next
+// button still stores one past the last level, as the game always has after winning them all;
+// the level scene reads that as level 1, and the next level passed then counts from there.
+TEST_F(PagesTest, NextOnTheLastLevelLeadsToLevelOneAsThePanelSays) {
+  Store("STORECOINS", 4000);
   Load(10);
   WinAndOpenPage();
-  Complete().Nextbuttonfunc();
+  ASSERT_TRUE(Shown(kPage + "/Congratulations"));
+  Tap(kPanel + "/NextBtn");
   EXPECT_EQ(Stored("LEVELSUNLOCK"), 11);
-  EXPECT_EQ(Levelshandler::Levelnumber, 10);
+  EXPECT_EQ(Levelshandler::Levelnumber, 1);
   EXPECT_EQ(Loading(), "Game");
+  EXPECT_TRUE(Sent(AdManager::LC, 1));
+  EXPECT_EQ(Stored("STORECOINS"), 4500);
+
+  Load(Stored("LEVELSUNLOCK"));  // the reloaded level scene, or the game launched again
+  EXPECT_EQ(Levelshandler::Levelnumber, 1);
+  WinAndOpenPage();
+  EXPECT_FALSE(Shown(kPage + "/Congratulations"));
+  EXPECT_EQ(Stored("STORECOINS"), 5000);
+  Tap(kPanel + "/NextBtn");
+  EXPECT_EQ(Stored("LEVELSUNLOCK"), 2);
+  EXPECT_EQ(Levelshandler::Levelnumber, 2);
+  Load(Stored("LEVELSUNLOCK"));
+  EXPECT_EQ(Levelshandler::Levelnumber, 2);
+}
+
+// A store past the last level, written after the last level or by a version with more levels,
+// plays level 1, and that round counts the levels passed from 1 again.
+TEST_F(PagesTest, StoredLevelPastTheEndGoesRoundAgainFromLevelOne) {
+  for (int stored : {11, 12, 99}) {
+    Load(stored);
+    EXPECT_EQ(Levelshandler::Levelnumber, 1) << stored;
+    WinAndOpenPage();
+    EXPECT_FALSE(Shown(kPage + "/Congratulations")) << stored;
+    Tap(kPanel + "/NextBtn");
+    EXPECT_EQ(Stored("LEVELSUNLOCK"), 2) << stored;
+    EXPECT_EQ(Levelshandler::Levelnumber, 2) << stored;
+  }
 }
 
 TEST_F(PagesTest, CoinVideoPaysOneFrameAfterItWasWatched) {
   Load(2);
   WinAndOpenPage();
   Tap(kPanel + "/VideoBtn");
-  ASSERT_EQ(ads->videosShown, 1);
-  ads->VideoWatchedSuccessfully(true);
+  ASSERT_EQ(VideosShown(), 1);
+  EndVideo(true);
   EXPECT_EQ(Stored("STORECOINS"), 500);
   Frame();
   EXPECT_EQ(Stored("STORECOINS"), 1500);
@@ -201,8 +231,8 @@ TEST_F(PagesTest, CoinVideoCutShortOrNotReadyPaysNothing) {
   Load(2);
   WinAndOpenPage();
   Tap(kPanel + "/VideoBtn");
-  ads->VideoWatchedSuccessfully(false);
-  ads->videoReady = false;
+  EndVideo(false);
+  NoVideoReady();
   Tap(kPanel + "/VideoBtn");
   Run(0.1f);
   EXPECT_EQ(Stored("STORECOINS"), 500);

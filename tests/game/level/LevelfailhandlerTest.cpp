@@ -51,8 +51,8 @@ TEST_F(FailPage, RetryReloadsTheSameLevelAndSendsLevelFail) {
 TEST_F(FailPage, EarnedSkipFromLevelSevenLoadsLevelEightTwoSecondsAfterTheSkipPage) {
   Die(7);
   Tap(kPanel + "/SkipBtn");
-  ASSERT_EQ(ads->videosShown, 1);
-  ads->VideoWatchedSuccessfully(true);
+  ASSERT_EQ(VideosShown(), 1);
+  EndVideo(true);
   Frame();
   ASSERT_TRUE(Shown("Canvas/SkipPage"));
   Run(1.9f);
@@ -66,7 +66,7 @@ TEST_F(FailPage, EarnedSkipFromLevelSevenLoadsLevelEightTwoSecondsAfterTheSkipPa
 TEST_F(FailPage, SkipCutShortChangesNothing) {
   Die(7);
   Tap(kPanel + "/SkipBtn");
-  ads->VideoWatchedSuccessfully(false);
+  EndVideo(false);
   Run(2.5f);
   EXPECT_FALSE(Shown("Canvas/SkipPage"));
   EXPECT_EQ(Stored("LEVELSUNLOCK"), 7);
@@ -88,14 +88,14 @@ TEST_F(FailPage, TwoCoinVideosAddTwoThousandAndShowEachAtOnce) {
   EXPECT_EQ(Fail().CoinsText->text, "300");
   for (int expected : {1300, 2300}) {
     Tap(kPanel + "/VideoBtn");
-    ads->VideoWatchedSuccessfully(true);
+    EndVideo(true);
     EXPECT_EQ(Stored("STORECOINS"), expected);
     EXPECT_EQ(Fail().CoinsText->text, std::to_string(expected));
     EXPECT_TRUE(Fail().Isvideowatched);
     Frame();
     EXPECT_FALSE(Fail().Isvideowatched);
   }
-  EXPECT_EQ(ads->videosShown, 2);
+  EXPECT_EQ(VideosShown(), 2);
 }
 
 TEST_F(FailPage, CoinVideoRefreshesTheLevelCoinLabel) {
@@ -106,14 +106,14 @@ TEST_F(FailPage, CoinVideoRefreshesTheLevelCoinLabel) {
   ASSERT_EQ(UpdateMyCoins::Obj.get(), label);
   Fail().Open();
   Fail().Watchvideofunc();
-  ads->VideoWatchedSuccessfully(true);
+  EndVideo(true);
   EXPECT_EQ(label->CoinsTxt->text, "1000");
 }
 
 TEST_F(FailPage, CoinVideoCutShortPaysNothing) {
   Die(2);
   Tap(kPanel + "/VideoBtn");
-  ads->VideoWatchedSuccessfully(false);
+  EndVideo(false);
   EXPECT_EQ(Stored("STORECOINS", 0), 0);
 }
 

@@ -28,20 +28,25 @@ TEST_F(Levels, AbsentLevelKeyPlaysLevelOneAlone) {
   EXPECT_FALSE(store->HasKey("LEVELSUNLOCK"));
 }
 
-TEST_F(Levels, StoredLevelOutsideTheLevelsIsClampedAndTheStoreKept) {
+// Past the last level every level has been passed (the game stores one past the last then, and
+// a version with more levels may have stored more): it plays level 1 again, as the
+// congratulations panel promised, without a word in the log. Below 1 the game never writes:
+// that is damage, named in the log, and plays level 1 too. The store is left as it is.
+TEST_F(Levels, StoredLevelOutsideTheLevelsPlaysLevelOneAndTheStoreIsKept) {
   struct Case {
     int stored;
     int played;
+    bool warned;
   };
-  for (Case c : {Case{2, 2}, Case{3, 3}, Case{0, 1}, Case{-4, 1}, Case{4, 3}, Case{99, 3}}) {
+  for (Case c : {Case{2, 2, false}, Case{3, 3, false}, Case{4, 1, false}, Case{0, 1, true},
+                 Case{-4, 1, true}, Case{5, 1, false}, Case{99, 1, false}}) {
     StoreLevel(c.stored);
     eng::ScopedLogCapture log;
     Load();
     EXPECT_EQ(ActiveLevel(*rt), c.played) << c.stored;
     EXPECT_EQ(Levelshandler::Levelnumber, c.played) << c.stored;
     EXPECT_EQ(store->GetInt("LEVELSUNLOCK"), c.stored);
-    bool outside = c.stored != c.played;
-    EXPECT_EQ(log.Contains("\"LEVELSUNLOCK\" = " + std::to_string(c.stored)), outside) << c.stored;
+    EXPECT_EQ(log.Contains("\"LEVELSUNLOCK\" = " + std::to_string(c.stored)), c.warned) << c.stored;
   }
 }
 

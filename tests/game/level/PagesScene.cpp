@@ -14,14 +14,9 @@ PE_COMPONENT(StandInAdManager, AdManager) {}
 
 namespace test {
 
-void StandInAdManager::RunActions(int CurrentPage, int LvlNo, int /*score*/) {
+void StandInAdManager::RunActions(int CurrentPage, int LvlNo, int score) {
   events.emplace_back(CurrentPage, LvlNo);
-}
-
-bool StandInAdManager::ShowReadyVideo() {
-  if (!videoReady) return false;
-  ++videosShown;
-  return true;
+  AdManager::RunActions(CurrentPage, LvlNo, score);
 }
 
 void PagesTest::SetUp() {
@@ -46,7 +41,9 @@ void PagesTest::Load(int level, int levels, bool withSessionManager) {
     {"name": "SoundManager", "prefab": "prefabs/SoundManager"},
     {"name": "Levels", "components": [{"type": "Levelshandler", "Alllevels": [)" + refs + R"(]}],
      "children": [)" + objects + R"(]},)";
-  if (withSessionManager) scene += R"({"name": "Ads", "components": [{"type": "StandInAdManager"}]},)";
+  if (withSessionManager)
+    scene += R"({"name": "Ads", "components": [{"type": "StandInAdManager", "RotationVideoAdsList": [2]},
+      {"type": "AllAdsHandler", "AdmobRewardID": "rewarded"}, {"type": "FacebookAdHandler"}]},)";
   scene += R"(
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "HUD", "prefab": "prefabs/ui/Hud"},
@@ -93,6 +90,16 @@ bool PagesTest::Sent(int page, int level) const {
   for (const auto& e : ads->events)
     if (e == std::pair<int, int>{page, level}) return true;
   return false;
+}
+
+void PagesTest::EndVideo(bool watched) {
+  network2->EndVideo(watched);
+  eng::PollServices();
+}
+
+void PagesTest::NoVideoReady() {
+  network2->SetLoaded(false);
+  network2->loads = eng::ScriptedAdNetwork::Answer::Wait;
 }
 
 int PagesTest::EffectPlays(const std::string& clip) {

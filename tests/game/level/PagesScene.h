@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ads/ScriptedAdNetwork.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
@@ -20,23 +21,18 @@ class SkipLevel;
 
 namespace test {
 
-// A session manager whose reward videos are always ready until told otherwise; the test ends
-// each video with `VideoWatchedSuccessfully`. It keeps the page events it was sent.
+// The session manager, keeping the page events it was sent.
 class StandInAdManager : public AdManager {
  public:
-  bool videoReady = true;
-  int videosShown = 0;
   std::vector<std::pair<int, int>> events;  // page type, level number
 
   void RunActions(int CurrentPage, int LvlNo, int score) override;
-
- protected:
-  bool ShowReadyVideo() override;
 };
 
 // The level scene's pages on their canvas, with the game's own prefabs: HUD, complete, fail
-// and skip pages, a loading page, the sound manager, `levels` empty levels and the stand-in
-// session manager.
+// and skip pages, a loading page, the sound manager, `levels` empty levels and the session
+// manager with its video adapters, over scripted networks: network 2 fills every load, so a
+// reward video is ready at every level start until a test says otherwise.
 class PagesTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -64,9 +60,19 @@ class PagesTest : public ::testing::Test {
   bool Sent(int page, int level) const;
   // How often the effects channel started `clip`.
   int EffectPlays(const std::string& clip);
+  // The reward video on screen ends, watched to its end or closed early; the network's answer
+  // reaches the session manager from the frame loop, before the next frame.
+  void EndVideo(bool watched);
+  int VideosShown() const { return int(network2->shows.size()); }
+  // Network 2 has nothing to show and loads nothing more.
+  void NoVideoReady();
 
   std::unique_ptr<eng::Prefs> store;
   eng::StandInServices platform;
+  std::shared_ptr<eng::ScriptedAdNetwork> network2 =
+      std::make_shared<eng::ScriptedAdNetwork>(eng::ScriptedAdNetwork::Style::SharedVideo);
+  eng::ScopedAdNetworks networks{network2, std::make_shared<eng::ScriptedAdNetwork>(eng::ScriptedAdNetwork::Style::NoLoad),
+                                 std::make_shared<eng::ScriptedAdNetwork>(eng::ScriptedAdNetwork::Style::VideoPerLoad)};
   std::unique_ptr<eng::Runtime> rt;
   StandInAdManager* ads = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "game/level/Camfollow.h"
@@ -203,6 +204,25 @@ TEST_F(TheHero, StandingOnAMovingPieceCarriesTheHeroThroughOneHolder) {
   Steps(3);
   EXPECT_LT(eng::Distance(Hero().object().position(), before + eng::Vec3{0, 2, 0}), 1e-4f);
   EXPECT_EQ(lift.ChildCount(), 1u);
+}
+
+TEST_F(TheHero, FKeySkipsToTheNextCheckpointOnlyWithTheDevelopmentKeys) {
+  struct Case {
+    bool devKeys;
+    int walks;  // checkpoints walked after the press
+  };
+  for (Case c : {Case{false, 1}, Case{true, 2}}) {
+    SCOPED_TRACE(c.devKeys ? "--dev-keys" : "a player's run");
+    Playercontroller::Devkeys = c.devKeys;
+    StoreLevel(2);
+    LoadAndFinishFirstWalk();
+    ASSERT_EQ(Points().Currentindexvalue, 1);
+    rt->world().Get<eng::Input>()->FeedKeyDown(eng::Key::F);
+    Steps(3);
+    EXPECT_EQ(Points().Currentindexvalue, c.walks);
+    EXPECT_EQ(Hero().Movetonextpoint, c.devKeys);
+    Playercontroller::Devkeys = false;
+  }
 }
 
 TEST_F(TheHero, GasKillsAFifthOfASecondAfterTheFirstPuffAndTheCloudGoes) {

@@ -54,4 +54,21 @@ TEST_F(PressureButton, ArrowsCloseInOnTheirEndPointsOncePressed) {
   EXPECT_LT(eng::Distance(rt.Get("B/Arrow1").position(), end), 0.05f);
 }
 
+// Frames of a quarter of a second: the arrows still stop on their end points, never beyond.
+TEST_F(PressureButton, LongFramesBringTheArrowsToTheirEndPointsWithoutSwingingPast) {
+  DropOnButton("Obstacle");
+  button().Speed = 9;
+  ASSERT_TRUE(rt.StepUntil([&] { return button().ishit; }, 2));
+  const float start = rt.Get("B/Arrow1").position().x;
+  const float end = rt.Get("B/End1").position().x;
+  ASSERT_LT(start, end);
+  for (int frame = 0; frame < 8; ++frame) {
+    rt.Step(1, 0.25f);
+    float x = rt.Get("B/Arrow1").position().x;
+    ASSERT_GE(x, start - 1e-4f) << "frame " << frame;
+    ASSERT_LE(x, end + 1e-4f) << "frame " << frame;
+  }
+  EXPECT_LT(eng::Distance(rt.Get("B/Arrow1").position(), rt.Get("B/End1").position()), 1e-3f);
+}
+
 }  // namespace

@@ -55,6 +55,28 @@ TEST_F(SpringBackPin, ItsPartGlidesToTheMarkerOfItsState) {
   EXPECT_NEAR(rt.Get("P/Bar").position().x, 0, 0.01f);
 }
 
+// A frame can last a quarter of a second on a slow phone or after a stall. The part must still
+// come to rest on its marker, never swinging past it, let alone wider on each frame.
+TEST_F(SpringBackPin, LongFramesBringItsPartToTheMarkerWithoutSwingingPast) {
+  LoadPin(100);
+  pin().speed = 9;
+  const float end = rt.Get("P/EndPosi").position().x;
+  for (float goal : {end, 0.f}) {
+    SCOPED_TRACE(goal == end ? "pulled out" : "pushed in");
+    if (goal == end)
+      input::Swipe(rt, {0, 0}, {2, 0});
+    else
+      input::Swipe(rt, {0, 0}, {-2, 0});
+    for (int frame = 0; frame < 8; ++frame) {
+      rt.Step(1, 0.25f);
+      float x = rt.Get("P/Bar").position().x;
+      ASSERT_GE(x, -1e-4f) << "frame " << frame;
+      ASSERT_LE(x, end + 1e-4f) << "frame " << frame;
+    }
+    EXPECT_NEAR(rt.Get("P/Bar").position().x, goal, 1e-3f);
+  }
+}
+
 TEST_F(SpringBackPin, CheckpointHundredNeverSendsTheHero) {
   LoadPin(100);
   for (int i = 0; i < 3; ++i) {
@@ -129,6 +151,21 @@ TEST_F(DraggedPin, SendsTheHeroOnceWithinAUnitOfTheMarkerBeforeItStops) {
   rt.StepSeconds(0.25f);
   EXPECT_EQ(HeroSentTo(), "C2");
   EXPECT_EQ(rt.Get("Hero").parent(), nullptr);
+}
+
+TEST_F(DraggedPin, LongFramesBringItToTheMarkerWithoutSwingingPastAndStillSendTheHero) {
+  pin().speed = 9;
+  const float end = rt.Get("D/EndPosi").position().x;
+  input::Tap(rt, {0, 0});
+  for (int frame = 0; frame < 8; ++frame) {
+    rt.Step(1, 0.25f);
+    float x = rt.Get("D/Bar").position().x;
+    ASSERT_GE(x, -1e-4f) << "frame " << frame;
+    ASSERT_LE(x, end + 1e-4f) << "frame " << frame;
+  }
+  EXPECT_NEAR(rt.Get("D/Bar").position().x, end, 1e-3f);
+  EXPECT_EQ(PinSounds(), 1);
+  EXPECT_EQ(HeroSentTo(), "C2");
 }
 
 }  // namespace

@@ -3,15 +3,19 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/tools/FixtureChapter.h"
@@ -157,6 +161,53 @@ TEST(CheckLevelsCommand, BadContentIsALoadErrorNamingTheFileAndObject) {
     EXPECT_EQ(status, 2) << c.said;
     EXPECT_NE(err.str().find("<inline scene>: " + c.said), std::string::npos) << err.str();
   }
+}
+
+TEST(CheckLevelsCommand, MoreJobsThanProcessorsAreCutToOnePerProcessorWithANote) {
+  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  CommandRun run = CheckLevels({"1", "--jobs", "100000"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("level 1: solvable", 0), 0u) << run.out;
+  EXPECT_NE(run.err.find("--jobs 100000 is more than the " + std::to_string(processors) + " processors; playing " +
+                         std::to_string(processors) + " side by side"),
+            std::string::npos)
+      << run.err;
+}
+
+// Run in a child process that may start no process of its own (as a plain user: the limit does
+// not bind the superuser).
+TEST(CheckLevelsCommand, WorkersThatCannotStartAreAMessageAndExitTwo) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeFds[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    rlimit none{0, 0};
+    if (setrlimit(RLIMIT_NPROC, &none) != 0) _exit(101);
+    CommandRun run = CheckLevels({"1", "2", "--jobs", "2"});
+    std::string said = run.err + "\n--out--\n" + run.out;
+    if (write(pipeFds[1], said.data(), said.size()) < 0) _exit(102);
+    _exit(run.status);
+  }
+  close(pipeFds[1]);
+  std::string said;
+  char chunk[4096];
+  for (ssize_t n; (n = read(pipeFds[0], chunk, sizeof chunk)) > 0;) said.append(chunk, size_t(n));
+  close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the checker died on signal " << WTERMSIG(status) << "\n" << said;
+  if (WEXITSTATUS(status) >= 100) GTEST_SKIP() << "cannot limit the processes of a child here";
+  EXPECT_EQ(WEXITSTATUS(status), 2) << said;
+  EXPECT_EQ(said.rfind("check-levels: cannot start a worker process: Resource temporarily unavailable "
+                       "(0 of 2 started); --jobs 0 plays in this process\n",
+                       0),
+            0u)
+      << said;
+  EXPECT_NE(said.find("\n--out--\n"), std::string::npos);
+  EXPECT_EQ(said.substr(said.find("\n--out--\n") + 9), "") << "no level line without a check";
 }
 
 TEST(LevelSheet, DrawsOneNumberedThumbnailPerLevelInAGrid) {
