@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test. Safe to run again.
+# Installs the Debian packages the game needs to build, run and test (--fuzz: also what the fuzz
+# targets need). Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,11 @@ packages=(
   fonts-comfortaa fonts-dejavu-core
   sox ffmpeg xvfb xauth imagemagick
 )
+
+# The fuzz targets (bash scripts/fuzz.sh) build with clang and its libFuzzer; nothing else needs them.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

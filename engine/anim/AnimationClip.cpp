@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FieldTypes.h"
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Object.h"
 #include "engine/scene/ContentLoader.h"
 
@@ -24,9 +25,11 @@ struct Bad : std::runtime_error {
 
 void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& what) {
   if (!j.is_object()) throw Bad(what + " must be a JSON object");
-  for (auto& [key, v] : j.items())
+  for (auto& item : j.items()) {
+    const std::string& key = item.key();
     if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
       throw Bad(what + ": unknown key \"" + key + "\"");
+  }
 }
 
 std::string Text(const json& j, const char* key, const std::string& what) {
@@ -37,7 +40,19 @@ std::string Text(const json& j, const char* key, const std::string& what) {
 
 float Number(const json& j, const std::string& what) {
   if (!j.is_number()) throw Bad(what + " must be a number, got " + j.dump());
-  return j.get<float>();
+  try {
+    return detail::Num(j);
+  } catch (const FieldError& e) {
+    throw Bad(what + ": " + e.what());
+  }
+}
+
+int Whole(const json& j, const std::string& what) {
+  try {
+    return detail::Int(j);
+  } catch (const FieldError& e) {
+    throw Bad(what + ": " + e.what());
+  }
 }
 
 // Content names are plain paths below their folder.
@@ -128,8 +143,8 @@ AnimEvent ReadEvent(const json& j, float duration, const std::string& what) {
   if (j.contains("arg")) {
     const json& a = j["arg"];
     if (a.is_boolean()) e.arg = a.get<bool>();
-    else if (a.is_number_integer()) e.arg = a.get<int>();
-    else if (a.is_number()) e.arg = a.get<float>();
+    else if (a.is_number_integer()) e.arg = Whole(a, what + ": \"arg\"");
+    else if (a.is_number()) e.arg = Number(a, what + ": \"arg\"");
     else if (a.is_string()) e.arg = a.get<std::string>();
     else throw Bad(what + ": \"arg\" must be a number, a string or true/false");
   }
@@ -257,6 +272,8 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& n
     clip = ReadClip(doc, name);
   } catch (const Bad& e) {
     throw LoadError(p.string() + ": " + e.what());
+  } catch (const json::exception& e) {  // what the checks do not foresee
+    throw LoadError(p.string() + ": " + e.what());
   }
   clip->file = p.string();
   clips_[name] = clip;
@@ -332,6 +349,8 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std
   } catch (const Bad& e) {
     throw LoadError(p.string() + ": " + e.what());
   } catch (const FieldError& e) {
+    throw LoadError(p.string() + ": " + e.what());
+  } catch (const json::exception& e) {
     throw LoadError(p.string() + ": " + e.what());
   }
   controllers_[name] = c;

@@ -83,14 +83,7 @@ const AudioClips& AudioClips::For(const std::filesystem::path& contentRoot) {
   std::filesystem::path dir = contentRoot / "sounds";
   cat->file_ = dir / "clips.json";
   const std::string where = cat->file_.string();
-  std::ifstream in(cat->file_, std::ios::binary);
-  if (!in) throw LoadError(where + ": cannot open the file");
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw LoadError(where + ": malformed JSON: " + e.what());
-  }
+  nlohmann::json doc = ReadJsonFile(cat->file_);
   if (!doc.is_array()) throw LoadError(where + ": expected a list of clips");
   static const std::set<std::string> kKeys = {"name", "file", "loop", "kind", "list", "index"};
   for (size_t i = 0; i < doc.size(); ++i) {

@@ -4,13 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumbers.h"
+
 namespace eng::detail {
 
 int NamedNumber(const nlohmann::json& j, const std::vector<std::pair<int, const char*>>& names) {
-  if (j.is_number_integer()) {
-    int n = j.get<int>();
+  if (std::optional<int> n = Whole<int>(j)) {
     for (auto& [value, name] : names)
-      if (value == n) return value;
+      if (value == *n) return value;
   } else if (j.is_string()) {
     for (auto& [value, name] : names)
       if (j.get<std::string>() == name) return value;

@@ -1,6 +1,10 @@
 #include "engine/core/FieldTypes.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonNumbers.h"
 
 namespace eng {
 
@@ -8,13 +12,23 @@ namespace detail {
 void Expect(bool ok, const nlohmann::json& j, const char* what) {
   if (!ok) throw FieldError(std::string("expected ") + what + ", got " + j.dump());
 }
+// A number a float can hold: 1e39 is refused, and so is a number beyond any double, which the
+// JSON reader keeps as an infinity.
 float Num(const nlohmann::json& j) {
   Expect(j.is_number(), j, "a number");
-  return j.get<float>();
+  double d = j.get<double>();
+  if (!std::isfinite(d)) throw FieldError("expected a number, got one beyond any float");
+  if (std::fabs(d) > double(std::numeric_limits<float>::max()))
+    throw FieldError("expected a number within a float's range (about 3.4e38), got " + j.dump());
+  return float(d);
 }
-int EnumNumber(const nlohmann::json& j) {
-  Expect(j.is_number_integer(), j, "an enumeration value (integer)");
-  return j.get<int>();
+std::int64_t EnumNumber(const nlohmann::json& j, std::int64_t lo, std::int64_t hi) {
+  const char* what = "an enumeration value (integer)";
+  std::int64_t v = Int<std::int64_t>(j, what);
+  if (v < lo || v > hi)
+    throw FieldError(std::string("expected ") + what + " from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                     ", got " + j.dump());
+  return v;
 }
 bool IsReference(const nlohmann::json& j) {
   if (j.is_null()) return false;
@@ -34,10 +48,7 @@ void NoReferences::DeferRef(const nlohmann::json& j, std::string, std::function<
   throw FieldError("nothing can be referred to here, got " + j.dump());
 }
 
-void FieldTraits<int>::Load(int& v, const nlohmann::json& j, FieldLoader&) {
-  detail::Expect(j.is_number_integer(), j, "an integer");
-  v = j.get<int>();
-}
+void FieldTraits<int>::Load(int& v, const nlohmann::json& j, FieldLoader&) { v = detail::Int(j); }
 
 void FieldTraits<float>::Load(float& v, const nlohmann::json& j, FieldLoader&) {
   v = detail::Num(j);

@@ -4,6 +4,8 @@
 // Reading a value lives in FieldTypes.cpp, so a component's source never sees the JSON library;
 // the templates here only hand the value on.
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -25,7 +27,8 @@ struct FieldError : std::runtime_error {
 namespace detail {
 void Expect(bool ok, const nlohmann::json& j, const char* what);
 float Num(const nlohmann::json& j);
-int EnumNumber(const nlohmann::json& j);
+// A whole number from lo to hi for an enumeration field; a FieldError for anything else.
+std::int64_t EnumNumber(const nlohmann::json& j, std::int64_t lo, std::int64_t hi);
 // False for null; a FieldError unless `j` is {"ref": "path"} or {"asset": "prefabs/Name"}.
 bool IsReference(const nlohmann::json& j);
 // The length of a list; a FieldError for anything else.
@@ -93,7 +96,9 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
   static const char* Name() { return "enum"; }
   static void Load(E& v, const nlohmann::json& j, FieldLoader&) {
-    v = static_cast<E>(detail::EnumNumber(j));
+    using U = std::underlying_type_t<E>;
+    v = static_cast<E>(detail::EnumNumber(j, std::int64_t(std::numeric_limits<U>::min()),
+                                          std::int64_t(std::numeric_limits<U>::max())));
   }
 };
 

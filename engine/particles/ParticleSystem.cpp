@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -31,12 +32,12 @@ Vec2 Rotate(Vec2 v, float deg) {
 
 void FieldTraits<ParticleBurst>::Load(ParticleBurst& b, const nlohmann::json& j, FieldLoader&) {
   if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number_integer()) {
-    b.time = j[0].get<float>();
-    b.count = j[1].get<int>();
+    b.time = detail::Num(j[0]);
+    b.count = detail::Int(j[1]);
   } else if (j.is_object() && j.contains("time") && j["time"].is_number() && j.contains("count") &&
              j["count"].is_number_integer()) {
-    b.time = j["time"].get<float>();
-    b.count = j["count"].get<int>();
+    b.time = detail::Num(j["time"]);
+    b.count = detail::Int(j["count"]);
   } else {
     throw FieldError("expected a burst {\"time\": seconds, \"count\": particles}, got " + j.dump());
   }
@@ -151,21 +152,26 @@ void ParticleSystem::Simulate(float dt) {
   if (!running_ && particles_.empty()) return;
 
   if (running_) {
-    int n = 0;
+    // What is due this step, counted only up to the cap: no more can be alive at once, and
+    // a rate or bursts far beyond it then cannot overflow the count.
+    const long long cap = std::max(maxParticles, 0);
+    long long n = 0;
+    auto add = [&](long long more) { n = std::min(n + std::max(more, 0ll), cap); };
     if (emitting) {
       emitCarry_ += std::max(rateOverTime, 0.f) * dt;
-      n = int(emitCarry_);
-      emitCarry_ -= float(n);
+      float whole = std::floor(emitCarry_);
+      emitCarry_ -= whole;
+      add(whole >= float(cap) ? cap : static_cast<long long>(whole));
     }
     float t0 = time_, t1 = time_ + dt;
     float end = std::max(duration, 1e-3f);
     for (const ParticleBurst& b : bursts)
-      if (emitting && b.time >= t0 && b.time < std::min(t1, end)) n += b.count;
+      if (emitting && b.time >= t0 && b.time < std::min(t1, end)) add(b.count);
     if (t1 >= end - 1e-5f) {  // steps of 0.02 s add up to a little under a whole second
       if (looping) {
         t1 = std::max(t1 - end, 0.f);
         for (const ParticleBurst& b : bursts)
-          if (emitting && b.time < t1) n += b.count;
+          if (emitting && b.time < t1) add(b.count);
       } else {
         running_ = false;
         t1 = end;
@@ -173,7 +179,7 @@ void ParticleSystem::Simulate(float dt) {
     }
     time_ = t1;
     // New particles take part in this step's move.
-    Emit(n);
+    Emit(int(n));
   }
 
   PhysicsWorld2D* physics = collision ? PhysicsWorld2D::Of(world()) : nullptr;

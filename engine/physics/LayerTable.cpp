@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldTypes.h"
+#include "engine/core/JsonNumbers.h"
+
 namespace eng {
 
 LayerTable::LayerTable() {
@@ -67,9 +70,10 @@ LayerTable LayerTable::FromJson(const nlohmann::json& doc, const std::string& wh
       for (int k = 0; k < 2; ++k) {
         const auto& e = pair[k];
         if (e.is_number_integer()) {
-          layer[k] = e.get<int>();
-          if (layer[k] < 0 || layer[k] >= kLayerCount)
+          std::optional<int> n = detail::Whole<int>(e);  // 4294967297 is not layer 1
+          if (!n || *n < 0 || *n >= kLayerCount)
             fail("ignore entry " + std::to_string(i) + ": layer " + e.dump() + " is not 0-31");
+          layer[k] = *n;
         } else if (e.is_string()) {
           layer[k] = t.Find(e.get<std::string>());
           if (layer[k] < 0)

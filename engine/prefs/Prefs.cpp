@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -323,7 +324,16 @@ float Prefs::GetFloat(std::string_view key, float def) {
     if (!row) return def;
     switch (sqlite3_column_type(row, 1)) {
         case SQLITE_FLOAT:
-        case SQLITE_INTEGER: return static_cast<float>(sqlite3_column_double(row, 1));
+        case SQLITE_INTEGER: {
+            // A float the store wrote is within a float's range or infinite; a finite number
+            // beyond it was put there by something else and would read as an infinity.
+            double value = sqlite3_column_double(row, 1);
+            if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
+                WarnMalformed(key, Type::Float);
+                return def;
+            }
+            return static_cast<float>(value);
+        }
         // SQLite keeps a NaN as NULL.
         case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
         default: WarnMalformed(key, Type::Float); return def;

@@ -1,11 +1,12 @@
 #include "engine/render/Material.h"
 
-#include <fstream>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
 #include "engine/core/EnumField.h"
+#include "engine/scene/ContentLoader.h"
 
 namespace eng {
 
@@ -100,13 +101,12 @@ std::shared_ptr<Material> Materials::Get(const std::string& name) {
   if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
   if (!PlainName(name)) throw FieldError("\"" + name + "\" is not a material name");
   std::filesystem::path file = ContentRoot() / "materials" / (name + ".json");
-  std::ifstream in(file);
-  if (!in) throw FieldError("no material \"" + name + "\" (" + file.string() + ")");
+  if (!std::filesystem::exists(file)) throw FieldError("no material \"" + name + "\" (" + file.string() + ")");
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw FieldError(file.string() + ": malformed JSON: " + e.what());
+    doc = ReadJsonFile(file);
+  } catch (const LoadError& e) {
+    throw FieldError(e.what());
   }
   auto m = Material::FromJson(name, doc, file.string());
   loaded_[name] = m;

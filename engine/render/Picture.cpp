@@ -1,6 +1,7 @@
 #include "engine/render/Picture.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -44,6 +45,23 @@ fs::path PictureFile(const std::string& name) {
 
 namespace {
 
+// Larger than any screen by far; beyond, a size is damage.
+constexpr float kMaxPixels = 100000;
+
+// What a size read gives: the size, or what is wrong with the file.
+struct SizeRead {
+  std::optional<PixelSize> size;
+  std::string why;
+};
+
+SizeRead Fails(std::string why) { return {std::nullopt, std::move(why)}; }
+
+SizeRead Sized(float w, float h) {
+  if (!(w > 0 && h > 0)) return Fails("its size is not above 0");
+  if (!(w <= kMaxPixels && h <= kMaxPixels)) return Fails("its size is beyond 100000 pixels");
+  return {PixelSize{int(w + 0.5f), int(h + 0.5f)}, {}};
+}
+
 // "48", "48px", "48.5": the leading number; 0 for percentages and other units.
 float SvgLength(const char* s) {
   char* end = nullptr;
@@ -53,48 +71,52 @@ float SvgLength(const char* s) {
   return unit.empty() || unit == "px" ? v : 0.f;
 }
 
-std::optional<PixelSize> SvgSize(const fs::path& file) {
+SizeRead SvgSize(const fs::path& file) {
   pugi::xml_document doc;
-  if (!doc.load_file(file.c_str())) return std::nullopt;
+  pugi::xml_parse_result parsed = doc.load_file(file.c_str());
+  // A file cut short parses up to where it ends, and the rasteriser would draw nothing of it.
+  if (!parsed)
+    return Fails(std::string("not well-formed SVG: ") + parsed.description() + " at byte " +
+                 std::to_string(parsed.offset));
   pugi::xml_node svg = doc.child("svg");
-  if (!svg) return std::nullopt;
+  if (!svg) return Fails("no <svg> element at the top");
   float w = SvgLength(svg.attribute("width").as_string());
   float h = SvgLength(svg.attribute("height").as_string());
   if (w <= 0 || h <= 0) {
     std::istringstream box(svg.attribute("viewBox").as_string());
     float x = 0, y = 0;
-    if (!(box >> x >> y >> w >> h)) return std::nullopt;
+    if (!(box >> x >> y >> w >> h)) return Fails("neither a width and height in pixels nor a viewBox");
   }
-  if (w <= 0 || h <= 0) return std::nullopt;
-  return PixelSize{int(w + 0.5f), int(h + 0.5f)};
+  return Sized(w, h);
 }
 
-std::optional<PixelSize> PngSize(const fs::path& file) {
+SizeRead PngSize(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
+  if (!in) return Fails("cannot open the file");
   std::array<unsigned char, 24> head{};
-  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
+  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return Fails("too short for a PNG");
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   for (int i = 0; i < 8; ++i)
-    if (head[i] != kSignature[i]) return std::nullopt;
+    if (head[i] != kSignature[i]) return Fails("not a PNG");
   auto be32 = [&](int at) {
-    return int(head[at]) << 24 | int(head[at + 1]) << 16 | int(head[at + 2]) << 8 | int(head[at + 3]);
+    return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 |
+           std::uint32_t(head[at + 2]) << 8 | std::uint32_t(head[at + 3]);
   };
-  PixelSize s{be32(16), be32(20)};
-  if (s.width <= 0 || s.height <= 0) return std::nullopt;
-  return s;
+  return Sized(float(be32(16)), float(be32(20)));
 }
 
 }  // namespace
 
-std::optional<PixelSize> PictureFileSize(const fs::path& file) {
+std::optional<PixelSize> PictureFileSize(const fs::path& file, std::string* why) {
   // Sizes are read once per file; pictures do not change while the game runs.
   static std::mutex mutex;
-  static std::map<fs::path, std::optional<PixelSize>> cache;
+  static std::map<fs::path, SizeRead> cache;
   std::lock_guard lock(mutex);
-  if (auto it = cache.find(file); it != cache.end()) return it->second;
-  std::optional<PixelSize> size = file.extension() == ".svg" ? SvgSize(file) : PngSize(file);
-  cache[file] = size;
-  return size;
+  auto it = cache.find(file);
+  if (it == cache.end())
+    it = cache.emplace(file, file.extension() == ".svg" ? SvgSize(file) : PngSize(file)).first;
+  if (why) *why = it->second.why;
+  return it->second.size;
 }
 
 std::optional<PixelSize> PictureSize(const std::string& name) {
@@ -110,8 +132,11 @@ Sprite Sprite::Named(const std::string& picture) {
   if (file.empty())
     throw FieldError("no picture \"" + picture + "\" (looked for " +
                      (ContentRoot() / "pictures" / picture).string() + ".svg or .png)");
+  std::string why;
+  std::optional<PixelSize> size = PictureFileSize(file, &why);
+  if (!size) throw FieldError("the picture \"" + picture + "\" cannot be used: " + file.string() + ": " + why);
   s.picture = picture;
-  s.size = PictureFileSize(file).value_or(PixelSize{});
+  s.size = *size;
   return s;
 }
 

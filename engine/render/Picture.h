@@ -21,8 +21,9 @@ struct PixelSize {
 std::filesystem::path PictureFile(const std::string& name);
 // The picture's size in pixels as its file declares it (SVG width/height or viewBox, PNG header).
 std::optional<PixelSize> PictureSize(const std::string& name);
-// The same for any picture file (a downloaded one); empty when the size cannot be read.
-std::optional<PixelSize> PictureFileSize(const std::filesystem::path& file);
+// The same for any picture file (a downloaded one); empty when the size cannot be read, and then
+// `why`, when given, says what is wrong with the file.
+std::optional<PixelSize> PictureFileSize(const std::filesystem::path& file, std::string* why = nullptr);
 
 // What a sprite renderer or an image shows: a content picture. Empty shows nothing.
 struct Sprite {
@@ -30,7 +31,7 @@ struct Sprite {
   PixelSize size;  // of the picture file
 
   Sprite() = default;
-  // Throws FieldError when the picture does not exist.
+  // Throws FieldError when the picture does not exist or its file is damaged.
   static Sprite Named(const std::string& picture);
   bool empty() const { return picture.empty(); }
   // Width over height; 1 when unknown.
@@ -38,7 +39,7 @@ struct Sprite {
   bool operator==(const Sprite& o) const { return picture == o.picture; }
 };
 
-// In a file: "pieces/pin_bar" or null. A missing picture fails the load.
+// In a file: "pieces/pin_bar" or null. A missing or damaged picture fails the load.
 template <>
 struct FieldTraits<Sprite> : PlainCopy<Sprite> {
   static const char* Name() { return "sprite"; }

@@ -42,13 +42,7 @@ Runtime::~Runtime() = default;
 void Runtime::LoadScene(const std::string& name) { scenes_->LoadNow(name); }
 
 void Runtime::LoadSceneJson(const std::string& json) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(json);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw LoadError(std::string("<inline scene>: malformed JSON: ") + e.what());
-  }
-  scenes_->LoadJsonNow(doc, "<inline scene>");
+  scenes_->LoadJsonNow(ParseJson(json, "<inline scene>"), "<inline scene>");
 }
 
 void Runtime::Step(int frames, float dt) {

@@ -1,5 +1,6 @@
 #include "engine/scene/ContentLoader.h"
 
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FieldTypes.h"
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/World.h"
 
 namespace eng {
@@ -21,20 +23,63 @@ std::string WithJson(const std::string& name) {
 
 std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
 
+Vec3 Bounded(Vec3 v, const json& j) {
+  for (float c : {v.x, v.y, v.z})
+    if (!(std::fabs(c) <= kTransformLimit))
+      throw FieldError("expected values within -100000 to 100000, got " + j.dump());
+  return v;
+}
+
+Vec3 ReadPosition(const json& j) {
+  Vec3 p;
+  NoReferences none;
+  FieldTraits<Vec3>::Load(p, j, none);
+  return Bounded(p, j);
+}
+
 Quat ReadRotation(const json& j) {
-  if (j.is_number()) return Quat::AngleZ(j.get<float>());
+  if (j.is_number()) return Quat::AngleZ(detail::Num(j));
   if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
-    return Quat::Euler(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    return Quat::Euler(detail::Num(j[0]), detail::Num(j[1]), detail::Num(j[2]));
   throw FieldError("expected z degrees or [x, y, z] degrees, got " + j.dump());
 }
 
 Vec3 ReadScale(const json& j) {
-  if (j.is_number()) return {j.get<float>(), j.get<float>(), j.get<float>()};
+  if (j.is_number()) {
+    float s = detail::Num(j);
+    return Bounded({s, s, s}, j);
+  }
   Vec3 v{1, 1, 1};
   NoReferences none;
   FieldTraits<Vec3>::Load(v, j, none);
   if (j.is_array() && j.size() == 2) v.z = 1;
-  return v;
+  return Bounded(v, j);
+}
+
+std::string Shown(Vec3 v) {
+  std::ostringstream out;
+  out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+  return out.str();
+}
+
+// Each object may keep within the limit and still, through the scales and places of its parents,
+// end up where no float reaches; the tree is walked once, from the roots down.
+void CheckWorldPlaces(const std::string& file, const Object& o, const std::string& path, const Object* parent,
+                      Vec3 parentPos, Quat parentRot, Vec3 parentScale) {
+  Vec3 pos = parent ? parentPos + parentRot * Scale(parentScale, o.localPosition()) : o.localPosition();
+  Quat rot = parent ? parentRot * o.localRotation() : o.localRotation();
+  Vec3 scale = parent ? Scale(parentScale, o.localScale()) : o.localScale();
+  auto beyond = [](Vec3 v) {
+    return !(std::fabs(v.x) <= kTransformLimit && std::fabs(v.y) <= kTransformLimit &&
+             std::fabs(v.z) <= kTransformLimit);
+  };
+  if (beyond(pos))
+    throw LoadError(file + ": " + path + ": lies at " + Shown(pos) +
+                    " after its parents' places and scales, beyond -100000 to 100000");
+  if (beyond(scale))
+    throw LoadError(file + ": " + path + ": is scaled by " + Shown(scale) +
+                    " after its parents' scales, beyond -100000 to 100000");
+  for (auto& ch : o.children()) CheckWorldPlaces(file, *ch, Join(path, ch->name), &o, pos, rot, scale);
 }
 
 // Lets every component of a finished tree check what only the whole tree can tell.
@@ -42,7 +87,7 @@ void RunContentLoaded(const std::string& file, Object& o, const std::string& pat
   for (auto& c : o.components()) {
     try {
       c->ContentLoaded();
-    } catch (const FieldError& e) {
+    } catch (const std::exception& e) {
       throw LoadError(file + ": " + path + ": " + (c->type() ? c->type()->name : "component") +
                       ": " + e.what());
     }
@@ -73,6 +118,13 @@ class Fields : public FieldLoader {
          const std::string& type, const std::string& key)
       : refs_(refs), scope_(scope), path_(path), type_(type), key_(key) {}
   void DeferRef(const json& ref, std::string wanted, std::function<bool(Object*)> bind) override {
+    // Every reference passes here, whoever read it: Resolve relies on its shape.
+    auto text = [&](const char* key) { return ref.contains(key) && ref[key].is_string(); };
+    bool shaped = ref.is_object() && (text("ref") != text("asset")) && ref.size() == (ref.contains("path") ? 2u : 1u) &&
+                  (!ref.contains("path") || (text("asset") && text("path")));
+    if (!shaped)
+      throw FieldError("expected {\"ref\": \"path\"} or {\"asset\": \"prefabs/Name\"} (with a \"path\" inside it), got " +
+                       ref.dump());
     refs_.push_back({scope_, &ref, std::move(wanted), std::move(bind), Where()});
   }
   std::string Where() const override { return path_ + ": " + type_ + "." + key_; }
@@ -99,10 +151,37 @@ json ReadJsonFile(const std::filesystem::path& p) {
   if (!in) throw LoadError(p.string() + ": cannot open the file");
   std::stringstream ss;
   ss << in.rdbuf();
+  return ParseJson(ss.str(), p.string());
+}
+
+json ParseJson(std::string_view text, const std::string& where) {
+  // The depth is measured before parsing: what is built from the document, its copies and its
+  // messages all walk it recursively.
+  int depth = 0, line = 1;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\n') ++line;
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth)
+        throw LoadError(where + ": line " + std::to_string(line) + ": nested deeper than " +
+                        std::to_string(kMaxJsonDepth) + " levels");
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
   try {
-    return json::parse(ss.str());
-  } catch (const json::parse_error& e) {
-    throw LoadError(p.string() + ": malformed JSON: " + e.what());
+    return json::parse(text);
+  } catch (const json::exception& e) {
+    // Also a number beyond any double, which the parser reports as out of range.
+    throw LoadError(where + ": malformed JSON: " + e.what());
   }
 }
 
@@ -121,6 +200,7 @@ std::vector<std::unique_ptr<Object>> ContentLoader::BuildSceneFromJson(const jso
       throw LoadError(file + ": unknown scene key \"" + key + "\"");
   std::vector<std::unique_ptr<Object>> roots;
   for (auto& o : doc["objects"]) roots.push_back(BuildObject(o, b, nullptr, ""));
+  for (auto& r : roots) CheckWorldPlaces(file, *r, r->name, nullptr, {}, {}, {});
   Resolve(b, roots);
   for (auto& r : roots) RunContentLoaded(file, *r, r->name);
   return roots;
@@ -131,6 +211,9 @@ Object& ContentLoader::Template(const std::string& prefab) {
   if (it != templates_.end()) return *it->second;
   for (auto& p : building_)
     if (p == prefab) throw LoadError(prefab + ": the prefab contains itself");
+  if (building_.size() >= kMaxPrefabNesting)
+    throw LoadError(prefab + ": prefabs nest more than " + std::to_string(kMaxPrefabNesting) +
+                    " deep, starting at " + building_.front());
   building_.push_back(prefab);
   struct Pop {
     std::vector<std::string>& v;
@@ -140,6 +223,7 @@ Object& ContentLoader::Template(const std::string& prefab) {
   b.file = (root_ / WithJson(prefab)).string();
   json doc = ReadJson(prefab);
   auto obj = BuildObject(doc, b, nullptr, "");
+  CheckWorldPlaces(b.file, *obj, obj->name, nullptr, {}, {}, {});
   std::vector<std::unique_ptr<Object>> roots;
   Object* raw = obj.get();
   roots.push_back(std::move(obj));
@@ -158,7 +242,13 @@ std::unique_ptr<Object> ContentLoader::BuildObject(const json& j, Build& b, Obje
   if (!j.is_object()) throw LoadError(b.file + ": " + (parentPath.empty() ? "<root>" : parentPath) +
                                       ": an object must be a JSON object");
   std::unique_ptr<Object> o;
-  std::string name = j.value("name", std::string());
+  std::string name;
+  if (j.contains("name")) {
+    if (!j["name"].is_string())
+      throw LoadError(b.file + ": " + Join(parentPath, "?") + ": \"name\" must be a string, got " +
+                      j["name"].dump());
+    name = j["name"].get<std::string>();
+  }
   if (j.contains("prefab")) {
     std::string prefab = j["prefab"].is_string() ? j["prefab"].get<std::string>() : "";
     std::string path = Join(parentPath, name.empty() ? prefab : name);
@@ -188,30 +278,41 @@ void ContentLoader::ApplyObjectKeys(Object& o, const json& j, Build& b, Object* 
   auto fail = [&](const std::string& msg) { throw LoadError(b.file + ": " + path + ": " + msg); };
   for (auto& [key, v] : j.items())
     if (!kKeys.count(key)) fail("unknown object key \"" + key + "\"");
+  // What the checks below do not foresee still ends as a message naming the file and object.
   try {
-    if (j.contains("tag")) o.tag = j["tag"].get<std::string>();
-    if (j.contains("layer")) {
-      int layer = j["layer"].get<int>();
-      if (layer < 0 || layer > 31) fail("layer must be 0 to 31");
-      o.layer = layer;
-    }
-    if (j.contains("active")) {
-      if (!j["active"].is_boolean()) fail("\"active\" must be true or false");
-      o.SetActive(j["active"].get<bool>());
-    }
-    if (j.contains("position")) {
-      Vec3 p;
-      NoReferences none;
-      FieldTraits<Vec3>::Load(p, j["position"], none);
-      o.SetLocalPosition(p);
-    }
-    if (j.contains("rotation")) o.SetLocalRotation(ReadRotation(j["rotation"]));
-    if (j.contains("scale")) o.SetLocalScale(ReadScale(j["scale"]));
-  } catch (const FieldError& e) {
-    fail(e.what());
+    ApplyKeys(o, j, b, scope, path, isPrefabInstance);
   } catch (const json::exception& e) {
     fail(e.what());
   }
+}
+
+void ContentLoader::ApplyKeys(Object& o, const json& j, Build& b, Object* scope, const std::string& path,
+                              bool isPrefabInstance) {
+  auto fail = [&](const std::string& msg) { throw LoadError(b.file + ": " + path + ": " + msg); };
+  if (j.contains("tag")) {
+    if (!j["tag"].is_string()) fail("\"tag\" must be a string, got " + j["tag"].dump());
+    o.tag = j["tag"].get<std::string>();
+  }
+  if (j.contains("layer")) {
+    std::optional<int> layer = detail::Whole<int>(j["layer"]);
+    if (!layer || *layer < 0 || *layer > 31) fail("\"layer\" must be 0 to 31, got " + j["layer"].dump());
+    o.layer = *layer;
+  }
+  if (j.contains("active")) {
+    if (!j["active"].is_boolean()) fail("\"active\" must be true or false");
+    o.SetActive(j["active"].get<bool>());
+  }
+  auto transform = [&](const char* key, auto set) {
+    if (!j.contains(key)) return;
+    try {
+      set(j[key]);
+    } catch (const FieldError& e) {
+      fail(std::string("\"") + key + "\": " + e.what());
+    }
+  };
+  transform("position", [&](const json& v) { o.SetLocalPosition(ReadPosition(v)); });
+  transform("rotation", [&](const json& v) { o.SetLocalRotation(ReadRotation(v)); });
+  transform("scale", [&](const json& v) { o.SetLocalScale(ReadScale(v)); });
 
   if (j.contains("components")) {
     const json& comps = j["components"];
@@ -233,6 +334,7 @@ void ContentLoader::ApplyObjectKeys(Object& o, const json& j, Build& b, Object* 
     for (auto& [childPath, keys] : j["overrides"].items()) {
       Object* child = o.Find(childPath);
       if (!child) fail("the prefab has no child \"" + childPath + "\" to override");
+      if (!keys.is_object()) fail("the override of \"" + childPath + "\" must be a JSON object");
       if (keys.contains("children") || keys.contains("prefab") || keys.contains("overrides") ||
           keys.contains("name"))
         fail("an override changes keys and fields only");
@@ -282,9 +384,9 @@ void ContentLoader::LoadFields(Component& c, const json& j, Build& b, Object* sc
     Fields loader(b.refs, scope, path, c.type()->name, key);
     try {
       f->load(c, v, loader);
-    } catch (const FieldError& e) {
-      fail(key + ": " + e.what());
-    } catch (const json::exception& e) {
+    } catch (const std::exception& e) {
+      // FieldError, a file the field names that cannot be used, and whatever a component's own
+      // reader lets escape.
       fail(key + ": " + e.what());
     }
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -20,8 +21,20 @@ struct LoadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads a JSON content file; a missing or malformed file is a LoadError naming it.
+// Reads a JSON content file; a missing, malformed or too deeply nested file is a LoadError
+// naming it.
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+// The same for content text from elsewhere; `where` names it in messages.
+nlohmann::json ParseJson(std::string_view text, const std::string& where);
+
+// Content is refused beyond these. No file of the game nests deeper than a dozen levels or puts
+// prefabs more than three deep; anything far beyond is damaged, and walking it would overflow
+// the stack.
+inline constexpr int kMaxJsonDepth = 64;
+inline constexpr size_t kMaxPrefabNesting = 8;
+// Positions and scales, of each object and of where it ends up in the world: the chambers span
+// a few dozen units, and far beyond a float cannot place bodies that collide.
+inline constexpr float kTransformLimit = 1e5f;
 
 // Builds object trees from scene and prefab files (JSON under content/). Nothing it builds
 // runs until the whole file has loaded and every reference has resolved.
@@ -55,6 +68,8 @@ class ContentLoader {
                                       const std::string& path);
   void ApplyObjectKeys(Object& o, const nlohmann::json& j, Build& b, Object* scope,
                        const std::string& path, bool isPrefabInstance);
+  void ApplyKeys(Object& o, const nlohmann::json& j, Build& b, Object* scope, const std::string& path,
+                 bool isPrefabInstance);
   void AddComponents(Object& o, const nlohmann::json& list, Build& b, Object* scope,
                      const std::string& path);
   void LoadFields(Component& c, const nlohmann::json& j, Build& b, Object* scope,

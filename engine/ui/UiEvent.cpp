@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumbers.h"
 
 namespace eng {
 
@@ -29,8 +30,8 @@ const char* KindName(const MethodArg& arg) {
 MethodArg ReadArg(const nlohmann::json& j) {
   if (j.is_null()) return std::monostate{};
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number_integer()) return detail::Int(j);
+  if (j.is_number()) return detail::Num(j);
   if (j.is_string()) return j.get<std::string>();
   throw FieldError("\"arg\" must be a number, a string, true/false or null, got " + j.dump());
 }

@@ -137,6 +137,9 @@ void PhysicsWorld2D::Impl::BuildFixtures(uint32_t id) {
   s.relAngle = relAngle;
   float rc = std::cos(relAngle), rs = std::sin(relAngle);
   auto T = [&](Vec2 v) { return B(Rotate(v, rc, rs) + relPos); };
+  // Box2D asserts on shapes it cannot compute, as sizes near a float's limit make; nothing in a
+  // chamber comes near a thousand kilometres.
+  auto reachable = [](b2Vec2 v) { return std::fabs(v.x) <= 1e6f && std::fabs(v.y) <= 1e6f; };
 
   pieces.clear();
   c.BuildPieces(Vec2(s.scale.x, s.scale.y), pieces);
@@ -153,7 +156,7 @@ void PhysicsWorld2D::Impl::BuildFixtures(uint32_t id) {
     b2EdgeShape edge;
     switch (p.kind) {
       case Collider2D::Piece::Circle:
-        if (!(p.radius > b2_linearSlop)) continue;
+        if (!(p.radius > b2_linearSlop && p.radius <= 1e6f && reachable(T(p.center)))) continue;
         circle.m_p = T(p.center);
         circle.m_radius = p.radius;
         fd.shape = &circle;
@@ -168,12 +171,14 @@ void PhysicsWorld2D::Impl::BuildFixtures(uint32_t id) {
         if (shortEdge) continue;
         b2Vec2 v[b2_maxPolygonVertices];
         for (size_t i = 0; i < p.points.size(); ++i) v[i] = T(p.points[i]);
+        if (!std::all_of(v, v + p.points.size(), reachable)) continue;
         poly.Set(v, int32(p.points.size()));
         fd.shape = &poly;
         break;
       }
       case Collider2D::Piece::Segment:
         if (p.points.size() != 2 || Distance(p.points[0], p.points[1]) <= b2_linearSlop) continue;
+        if (!reachable(T(p.points[0])) || !reachable(T(p.points[1]))) continue;
         edge.SetTwoSided(T(p.points[0]), T(p.points[1]));
         fd.shape = &edge;
         break;
@@ -184,7 +189,7 @@ void PhysicsWorld2D::Impl::BuildFixtures(uint32_t id) {
   if (made == 0 && !s.warnedEmpty) {
     s.warnedEmpty = true;
     LogWarning("physics: the " + std::string(c.type() ? c.type()->name : "collider") + " on " +
-               co.Path() + " has no usable shape (too few points, or too small or flat)");
+               co.Path() + " has no usable shape (too few points, too small, too flat or too large)");
   }
   if (rec.rb) {
     rec.massDirty = true;

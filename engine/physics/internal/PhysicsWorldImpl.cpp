@@ -7,6 +7,7 @@
 #include "BuildInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneManager.h"
 
 namespace eng {
@@ -57,8 +58,7 @@ bool PhysicsWorld2D::Impl::LoadLayersFile(const std::filesystem::path& file) {
     return false;
   }
   try {
-    nlohmann::json doc = nlohmann::json::parse(in);
-    layers = LayerTable::FromJson(doc, file.string());
+    layers = LayerTable::FromJson(ReadJsonFile(file), file.string());
   } catch (const std::exception& e) {
     std::string what = e.what();
     if (what.rfind(file.string(), 0) != 0) what = file.string() + ": " + what;

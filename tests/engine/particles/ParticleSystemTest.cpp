@@ -47,6 +47,22 @@ TEST_F(Particles, LoopingRepeatsBurstsAndTheCapHolds) {
   EXPECT_EQ(ps().particleCount(), 10);
 }
 
+TEST(ParticleFlood, RatesAndBurstsFarBeyondTheCapFillItAndNoMore) {
+  const char* cases[] = {
+      R"("rateOverTime": 3.4e38)",
+      R"("rateOverTime": 18446744073709551615)",
+      R"("rateOverTime": 0, "bursts": [[0, 2147483647], [0, 2147483647]])",
+      R"("rateOverTime": 0, "duration": 0.02, "bursts": [[0, 2147483647], [0.01, 2147483647]])",
+  };
+  for (const char* emission : cases) {
+    Runtime rt;
+    rt.LoadSceneJson(std::string(R"({"objects": [{"name": "Gas", "components": [{"type": "ParticleSystem", )") +
+                     emission + R"(, "maxParticles": 10, "startLifetime": 10, "startSpeed": 0}]}]})");
+    rt.StepSeconds(0.2f);
+    EXPECT_EQ(rt.Get<ParticleSystem>("Gas").particleCount(), 10) << emission;
+  }
+}
+
 TEST_F(Particles, EmissionOffStopAndPlay) {
   Load(R"("rateOverTime": 50, "startLifetime": 0.5, "startSpeed": 1)");
   rt.StepSeconds(0.2f);

@@ -141,7 +141,7 @@ TEST_F(PrefsTest, ValuesTamperedWithOutsideTheGameGiveTheDefault) {
     ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
                            "INSERT INTO prefs VALUES ('big', 0, 4294967296), ('text', 0, 'x'), "
-                           "('blob', 2, x'00'), ('odd', 9, 1)",
+                           "('blob', 2, x'00'), ('odd', 9, 1), ('far', 1, 1e300), ('farther', 1, -1e39)",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
@@ -151,6 +151,8 @@ TEST_F(PrefsTest, ValuesTamperedWithOutsideTheGameGiveTheDefault) {
     EXPECT_EQ(store->GetInt("text", -1), -1);
     EXPECT_EQ(store->GetString("blob", "d"), "d");
     EXPECT_EQ(store->GetInt("odd", -1), -1);
+    EXPECT_EQ(store->GetFloat("far", 0.5f), 0.5f);
+    EXPECT_EQ(store->GetFloat("farther", 0.5f), 0.5f);
 }
 
 TEST_F(PrefsTest, KeysWithQuotesAndSqlAreStoredVerbatim) {

@@ -145,6 +145,24 @@ TEST(CheckLevelsCommand, BadArgumentsAreNamedAndExitTwo) {
   }
 }
 
+TEST(CheckLevelsCommand, BadContentIsALoadErrorNamingTheFileAndObject) {
+  struct Case {
+    const char* scene;
+    std::string said;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "Levels", "children": [{"name": 3}]}]})", "Levels/?: \"name\" must be a string"},
+      {R"({"objects": [{"name": "Levels", "position": [0, 1e39]}]})", "Levels: \"position\""},
+      {R"({"objects": [{"name": "Levels", "layer": 4294967307}]})", "Levels: \"layer\""},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    int status = levelcheck::RunCheckLevels({"--jobs", "0"}, out, err, Source{"", c.scene});
+    EXPECT_EQ(status, 2) << c.said;
+    EXPECT_NE(err.str().find("<inline scene>: " + c.said), std::string::npos) << err.str();
+  }
+}
+
 TEST(CheckLevelsCommand, MoreJobsThanProcessorsAreCutToOnePerProcessorWithANote) {
   const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
   CommandRun run = CheckLevels({"1", "--jobs", "100000"});
