@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite.
+# PE_WERROR=ON (or CI=true) treats compiler warnings as errors.
 #   --sanitize  builds in build-asan with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 #               the suite there: any undefined behaviour stops the test, any leak of ours fails it.
 set -euo pipefail
@@ -13,7 +14,7 @@ for arg in "$@"; do
 done
 bash scripts/setup.sh
 jobs=${PE_JOBS:-$(nproc)}
-werror=OFF
+werror=${PE_WERROR:-OFF}
 [ "${CI:-}" = "true" ] && werror=ON
 if $sanitize; then
   flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"

@@ -20,8 +20,6 @@ OUTLINE = 6  # about 3 px at the hero's on-screen height of ~145 px
 POSES = ("idle", "scare", "happy", "finish", "die")
 
 
-# ---------------------------------------------------------------- colours
-
 def _rgb(hex_colour):
     h = hex_colour.lstrip("#")
     return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
@@ -61,7 +59,6 @@ def greyed(svg_text):
     return re.sub(r"#[0-9a-fA-F]{6}\b", to_grey, svg_text)
 
 
-# ---------------------------------------------------------------- characters
 # skin, hair, eye, shirt, pants, shoe, hat style + colour, hair style, accessory + colour
 
 CHARACTERS = [
@@ -97,8 +94,6 @@ CHARACTERS = [
          shoe="#7a3a1a", hat=None, hatc=None, hairstyle="buns", acc="medal", accc="#ffc824"),
 ]
 
-
-# ---------------------------------------------------------------- drawing helpers
 
 def attrs(**kw):
     return " ".join('%s="%s"' % (k.replace("_", "-"), v) for k, v in kw.items())
@@ -164,8 +159,6 @@ def star_points(cx, cy, r_out, r_in, n=5, rot=-90.0):
         pts.append("%.1f,%.1f" % (cx + r * math.cos(a), cy + r * math.sin(a)))
     return " ".join(pts)
 
-
-# ---------------------------------------------------------------- rig parts
 
 HEAD_X, HEAD_Y, HEAD_R = 100, 108, 64
 SHOULDER_L, SHOULDER_R = (70, 188), (130, 188)
@@ -293,8 +286,6 @@ def face(ch, pose):
     return out
 
 
-# ---------------------------------------------------------------- hair
-
 def hair_back(ch):
     c = ch["hair"]
     style = ch["hairstyle"]
@@ -351,8 +342,6 @@ def hair_front(ch, under_hat):
         return out
     return []
 
-
-# ---------------------------------------------------------------- hats
 
 def hat(ch):
     kind, c = ch["hat"], ch["hatc"]
@@ -438,8 +427,6 @@ def hat(ch):
         out.append(circle(96, 24, 5, "#ffffff"))
     return out
 
-
-# ---------------------------------------------------------------- accessories
 
 def acc_back(ch):
     a, c = ch["acc"], ch["accc"]
@@ -540,8 +527,6 @@ def acc_head(ch):
         out.append(circle(cx, cy, 7, c, o, 3))
     return out
 
-
-# ---------------------------------------------------------------- assembly
 
 def figure(ch, pose):
     parts = []

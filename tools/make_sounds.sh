@@ -20,8 +20,6 @@ readonly PEAK_CEILING=-1.5
 
 command -v sox >/dev/null || { echo "make_sounds: sox is not installed (run scripts/setup.sh)" >&2; exit 1; }
 
-# ---------------------------------------------------------------- building blocks
-
 calc() { awk "BEGIN { printf \"%.6f\", $* }"; }
 
 # Frequency in Hz of a note name such as C5, F#4 or Bb3, optionally times a ratio.
@@ -123,8 +121,6 @@ vibrato() {
   printf '%s\n' "${args[@]}"
 }
 
-# ---------------------------------------------------------------- mastering
-
 level() { sox "$1" -n stats 2>&1 | awk -v key="$2" 'index($0, key) == 1 { print $(NF) }'; }
 
 # ~LUFS: the RMS after a low cut and a +4 dB treble shelf, without the gating of the real meter.
@@ -165,8 +161,6 @@ master_loop() {
   gain=$(calc "($target - $rms < $PEAK_CEILING - $peak) ? $target - $rms : $PEAK_CEILING - $peak")
   sox -R "$in" -b 16 -e signed-integer "$out/$name.wav" gain "$gain"
 }
-
-# ---------------------------------------------------------------- music
 
 readonly BPM=140
 readonly BEAT=$((RATE * 60 / BPM)) # 18900 samples: the tempo divides the rate exactly
@@ -306,8 +300,6 @@ make_level_fail() {
   master_shot "$work/lf_wet.wav" LF "$MUSIC_RMS" 0.3
 }
 
-# ---------------------------------------------------------------- the hero's voice
-
 # A cartoon vowel: a buzzy source shaped by two formant peaks.
 vowel() {
   local file=$1 seconds=$2 pitch=$3 f1=$4 f2=$5
@@ -355,8 +347,6 @@ make_voice() {
   sox -R "${parts[@]}" -b 32 -e floating-point "$work/happy2.wav"
   master_shot "$work/happy2.wav" Happy2 "$EFFECT_RMS" 0.03
 }
-
-# ---------------------------------------------------------------- effects
 
 make_effects() {
   local i n
@@ -474,8 +464,6 @@ make_effects() {
   mixdown "$work/lock.wav" "${lock[@]}"
   master_shot "$work/lock.wav" Lock "$EFFECT_RMS" 0.02
 }
-
-# ---------------------------------------------------------------- catalogue
 
 write_catalogue() {
   local file="$out/clips.json" first=1 entry

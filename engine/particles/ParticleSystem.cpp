@@ -44,8 +44,6 @@ void FieldTraits<ParticleBurst>::Load(ParticleBurst& b, const nlohmann::json& j,
     throw FieldError("a burst needs a time and a count of 0 or more, got " + j.dump());
 }
 
-// ---------------------------------------------------------------------------------------------
-
 void ParticleSystem::Enabled() {
   service_ = world().Get<ParticleSystems>();
   if (service_) service_->Add(*this);
@@ -215,8 +213,6 @@ void ParticleSystem::Simulate(float dt) {
     }
   }
 }
-
-// ---------------------------------------------------------------------------------------------
 
 void ParticleSystems::Add(ParticleSystem& ps) {
   if (std::find(systems_.begin(), systems_.end(), &ps) == systems_.end()) systems_.push_back(&ps);

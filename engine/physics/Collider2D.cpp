@@ -5,7 +5,7 @@
 
 #include "engine/core/FieldTypes.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace eng {

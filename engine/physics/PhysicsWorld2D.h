@@ -1,16 +1,12 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Service.h"
+#include "engine/physics/LayerTable.h"
 #include "engine/physics/Physics2D.h"
 
 namespace eng {
@@ -18,20 +14,6 @@ namespace eng {
 class Collider2D;
 class Rigidbody2D;
 class World;
-
-// Layer names and which pairs of layers do not collide.
-struct LayerTable {
-  std::array<std::string, kLayerCount> names;
-  std::array<uint32_t, kLayerCount> ignore{};  // bit j of ignore[i]: layers i and j never touch
-
-  LayerTable();
-  bool Collide(int a, int b) const;
-  void SetIgnore(int a, int b, bool ignore);
-  int Find(std::string_view name) const;
-  // {"layers": ["Default", ...] (index = layer, "" unused), "ignore": [["A", "B"], [4, 8], ...]}.
-  // Throws std::runtime_error naming `where` and the bad entry.
-  static LayerTable FromJson(const nlohmann::json& doc, const std::string& where);
-};
 
 // A ray hit for engine parts that cast many rays (particles): no handle, valid until the next
 // change to the world.

@@ -4,7 +4,7 @@
 
 #include "engine/core/FieldTypes.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
 
 namespace eng {
 

@@ -9,12 +9,16 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <utility>
 
 namespace fs = std::filesystem;
 
 namespace eng {
 
 namespace {
+
+// A start-up may meet another process finishing its writes; later writes wait less.
+constexpr int kOpenWaitMs = 2000;
 
 Prefs* gCurrent = nullptr;
 
@@ -108,6 +112,7 @@ struct Prefs::Statements {
 
 enum class Prefs::Outcome { Ok, Damaged, Failed };
 
+
 fs::path DefaultDataDir() {
     constexpr const char* kApp = "com.quorbel.pinescape";
     // Relative values are to be ignored, as the XDG base directory rules say.
@@ -139,6 +144,7 @@ std::unique_ptr<Prefs> Prefs::Open(const fs::path& folder) {
         Log("the store " + store->file_.string() + " is damaged (" + error +
             "); it was kept as " + aside.string() + " and a fresh store was started");
         store->damagedCopy_ = aside;
+        store->damagedNoticeDue_ = true;
         outcome = store->Connect(store->file_.c_str(), false, error);
     }
     if (outcome != Outcome::Ok)
@@ -156,7 +162,20 @@ std::unique_ptr<Prefs> Prefs::OpenInMemory() {
 
 Prefs::~Prefs() {
     if (gCurrent == this) gCurrent = nullptr;
+    FlushBeforeClose();
     Close();
+}
+
+void Prefs::FlushBeforeClose() {
+    if (!db_ || !HasWaitingWrites() || WriteWaiting(kCloseWaitMs)) return;
+    std::string keys;
+    for (const auto& [key, change] : waiting_) keys += (keys.empty() ? "" : ", ") + Quoted(key);
+    if (clearWaiting_) keys += std::string(keys.empty() ? "" : ", ") + "the deletion of all keys";
+    Log("could not save " + keys + " to " + Where() + " before closing: " + error_);
+}
+
+bool Prefs::TakeDamagedNotice() {
+    return std::exchange(damagedNoticeDue_, false);
 }
 
 void Prefs::Close() {
@@ -174,7 +193,7 @@ Prefs::Outcome Prefs::Connect(const char* path, bool inMemory, std::string& erro
 
     int rc = sqlite3_open_v2(path, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, kOpenWaitMs);
 
     if (!inMemory) {
         sqlite3_stmt* check = nullptr;
@@ -229,6 +248,7 @@ Prefs::Outcome Prefs::Connect(const char* path, bool inMemory, std::string& erro
                           nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
     }
+    sqlite3_busy_timeout(db_, kWriteWaitMs);
     return Outcome::Ok;
 }
 
@@ -264,7 +284,25 @@ void Prefs::WarnMalformed(std::string_view key, Type wanted) {
                       TypeName(static_cast<int>(wanted)) + "; using the default");
 }
 
+const Prefs::Change* Prefs::Waiting(std::string_view key) const {
+    // Whatever a waiting DeleteAll left behind reads as absent.
+    static const Change kGone;
+    if (!HasWaitingWrites()) return nullptr;
+    if (auto it = waiting_.find(key); it != waiting_.end()) return &it->second;
+    return clearWaiting_ ? &kGone : nullptr;
+}
+
+template <class T>
+T Prefs::Held(std::string_view key, const Change& change, Type wanted, T def) {
+    if (const T* value = std::get_if<T>(&change)) return *value;
+    if (const int held = static_cast<int>(change.index()) - 1; held >= 0)
+        WarnOnce(key, Quoted(key) + " in " + Where() + " holds " + TypeName(held) + ", not " +
+                          TypeName(static_cast<int>(wanted)) + "; using the default");
+    return def;
+}
+
 int32_t Prefs::GetInt(std::string_view key, int32_t def) {
+    if (const Change* change = Waiting(key)) return Held(key, *change, Type::Int, def);
     Rewind rewind(st_->get.p);
     sqlite3_stmt* row = Find(key, Type::Int);
     if (!row) return def;
@@ -279,6 +317,7 @@ int32_t Prefs::GetInt(std::string_view key, int32_t def) {
 }
 
 float Prefs::GetFloat(std::string_view key, float def) {
+    if (const Change* change = Waiting(key)) return Held(key, *change, Type::Float, def);
     Rewind rewind(st_->get.p);
     sqlite3_stmt* row = Find(key, Type::Float);
     if (!row) return def;
@@ -292,6 +331,8 @@ float Prefs::GetFloat(std::string_view key, float def) {
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view def) {
+    if (const Change* change = Waiting(key))
+        return Held(key, *change, Type::String, std::string(def));
     Rewind rewind(st_->get.p);
     sqlite3_stmt* row = Find(key, Type::String);
     if (!row) return std::string(def);
@@ -303,40 +344,103 @@ std::string Prefs::GetString(std::string_view key, std::string_view def) {
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 1)));
 }
 
-bool Prefs::Run(sqlite3_stmt* st, const std::string& what) {
+bool Prefs::Run(sqlite3_stmt* st) {
     if (sqlite3_step(st) == SQLITE_DONE) return true;
-    Log("cannot " + what + " in " + Where() + ": " + sqlite3_errmsg(db_));
+    error_ = sqlite3_errmsg(db_);
     return false;
 }
 
-bool Prefs::SetInt(std::string_view key, int32_t value) {
+bool Prefs::Exec(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    error_ = sqlite3_errmsg(db_);
+    return false;
+}
+
+bool Prefs::Apply(std::string_view key, const Change& change) {
+    if (std::holds_alternative<std::monostate>(change)) {
+        sqlite3_stmt* st = st_->erase.p;
+        Rewind rewind(st);
+        BindText(st, 1, key);
+        return Run(st);
+    }
     sqlite3_stmt* st = st_->set.p;
     Rewind rewind(st);
     BindText(st, 1, key);
-    sqlite3_bind_int(st, 2, static_cast<int>(Type::Int));
-    sqlite3_bind_int64(st, 3, value);
-    return Run(st, "store " + Quoted(key));
+    sqlite3_bind_int(st, 2, static_cast<int>(change.index()) - 1);
+    if (const int32_t* i = std::get_if<int32_t>(&change)) sqlite3_bind_int64(st, 3, *i);
+    if (const float* f = std::get_if<float>(&change)) sqlite3_bind_double(st, 3, *f);
+    if (const std::string* text = std::get_if<std::string>(&change)) BindText(st, 3, *text);
+    return Run(st);
+}
+
+bool Prefs::ApplyClear() {
+    Rewind rewind(st_->eraseAll.p);
+    return Run(st_->eraseAll.p);
+}
+
+bool Prefs::Write(std::string_view key, Change change) {
+    // Behind changes that already wait, a change joins them, so that no older change can
+    // land after it, and the game does not wait again for a file just found busy.
+    if (HasWaitingWrites()) {
+        waiting_.insert_or_assign(std::string(key), std::move(change));
+        return WriteWaiting(0);
+    }
+    if (Apply(key, change)) return true;
+    waiting_.insert_or_assign(std::string(key), std::move(change));
+    StartWaiting(Quoted(key));
+    return false;
+}
+
+void Prefs::StartWaiting(const std::string& what) {
+    Log("cannot write " + what + " to " + Where() + " now (" + error_ +
+        "); it is kept and written once the file takes it");
+    nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+}
+
+bool Prefs::WriteWaiting(int waitMs) {
+    if (!HasWaitingWrites()) return true;
+    sqlite3_busy_timeout(db_, waitMs);
+    bool ok = Exec("BEGIN IMMEDIATE");
+    if (ok && clearWaiting_) ok = ApplyClear();
+    for (auto it = waiting_.begin(); ok && it != waiting_.end(); ++it)
+        ok = Apply(it->first, it->second);
+    if (ok) ok = Exec("COMMIT");
+    if (!ok && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, kWriteWaitMs);
+    if (!ok) {
+        nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+        return false;
+    }
+    waiting_.clear();
+    clearWaiting_ = false;
+    Log("the kept changes are written to " + Where());
+    return true;
+}
+
+void Prefs::RetryWaiting() {
+    if (std::chrono::steady_clock::now() >= nextRetry_) WriteWaiting(0);
+}
+
+bool Prefs::Flush() {
+    return WriteWaiting(kWriteWaitMs);
+}
+
+bool Prefs::SetInt(std::string_view key, int32_t value) {
+    return Write(key, value);
 }
 
 bool Prefs::SetFloat(std::string_view key, float value) {
-    sqlite3_stmt* st = st_->set.p;
-    Rewind rewind(st);
-    BindText(st, 1, key);
-    sqlite3_bind_int(st, 2, static_cast<int>(Type::Float));
-    sqlite3_bind_double(st, 3, value);
-    return Run(st, "store " + Quoted(key));
+    return Write(key, value);
 }
 
 bool Prefs::SetString(std::string_view key, std::string_view value) {
-    sqlite3_stmt* st = st_->set.p;
-    Rewind rewind(st);
-    BindText(st, 1, key);
-    sqlite3_bind_int(st, 2, static_cast<int>(Type::String));
-    BindText(st, 3, value);
-    return Run(st, "store " + Quoted(key));
+    return Write(key, std::string(value));
 }
 
 bool Prefs::HasKey(std::string_view key) {
+    if (const Change* change = Waiting(key))
+        return !std::holds_alternative<std::monostate>(*change);
     sqlite3_stmt* st = st_->has.p;
     Rewind rewind(st);
     BindText(st, 1, key);
@@ -344,16 +448,19 @@ bool Prefs::HasKey(std::string_view key) {
 }
 
 bool Prefs::DeleteKey(std::string_view key) {
-    sqlite3_stmt* st = st_->erase.p;
-    Rewind rewind(st);
-    BindText(st, 1, key);
-    return Run(st, "delete " + Quoted(key));
+    return Write(key, std::monostate{});
 }
 
 bool Prefs::DeleteAll() {
-    sqlite3_stmt* st = st_->eraseAll.p;
-    Rewind rewind(st);
-    return Run(st, "delete all keys");
+    if (HasWaitingWrites()) {
+        waiting_.clear();
+        clearWaiting_ = true;
+        return WriteWaiting(0);
+    }
+    if (ApplyClear()) return true;
+    clearWaiting_ = true;
+    StartWaiting("the deletion of all keys");
+    return false;
 }
 
 Prefs& prefs() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BuildInfo.h"
+#include "engine/prefs/PrefsService.h"
 #include "engine/tween/Tween.h"
 
 namespace eng {
@@ -31,6 +32,7 @@ Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
   for (auto& i : Installers()) i.install(*world_);
   if (!world_->Get<Tweens>()) world_->Install<Tweens>(*world_);
   scenes_ = &world_->Install<SceneManager>(*world_, root);
+  world_->Install<PrefsService>(*scenes_);
 }
 
 Runtime::~Runtime() = default;

@@ -84,6 +84,8 @@ struct Reaction {
   const char* shown;      // the one pose shown then
 };
 
+void PrintTo(const Reaction& c, std::ostream* os) { *os << c.trigger << " after " << c.after << " s"; }
+
 class HeroReaction : public HeroTemplates, public ::testing::WithParamInterface<Reaction> {};
 
 TEST_P(HeroReaction, ShowsOnePoseForTheTrigger) {

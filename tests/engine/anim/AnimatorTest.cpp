@@ -287,9 +287,12 @@ TEST(AnimationContent, EveryControllerLoads) {
 }
 
 struct BadClip {
+  const char* name;
   const char* clip;
   const char* culprit;  // what the message must name besides the file
 };
+
+void PrintTo(const BadClip& c, std::ostream* os) { *os << c.name; }
 
 class BrokenAnimation : public ::testing::TestWithParam<BadClip> {};
 
@@ -313,20 +316,29 @@ TEST_P(BrokenAnimation, StopsTheSceneLoadNamingTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Animator, BrokenAnimation,
     ::testing::Values(
-        BadClip{R"({"duration": 1, "tracks": [{"path": "Leg", "property": "position", "keys": [[0, [0, 0]]]}]})",
+        BadClip{"UnknownTrackPath",
+                R"({"duration": 1, "tracks": [{"path": "Leg", "property": "position", "keys": [[0, [0, 0]]]}]})",
                 "\"Leg\""},
-        BadClip{R"({"duration": 1, "tracks": [{"path": "Arm", "property": "positon", "keys": [[0, 1]]}]})",
+        BadClip{"MisspeltProperty",
+                R"({"duration": 1, "tracks": [{"path": "Arm", "property": "positon", "keys": [[0, 1]]}]})",
                 "\"positon\""},
-        BadClip{R"({"duration": 1, "events": [{"time": 0.5, "method": "Pong"}]})", "\"Pong\""},
-        BadClip{R"({"duration": 1, "events": [{"time": 0.5, "method": "Ping", "arg": 3}]})", "\"Ping\""},
-        BadClip{R"({"duration": 1, "tracks": [{"path": "Arm", "property": "scale.x", "keys": [[0.5, 1], [0.2, 1]]}]})",
+        BadClip{"UnknownEventMethod",
+                R"({"duration": 1, "events": [{"time": 0.5, "method": "Pong"}]})", "\"Pong\""},
+        BadClip{"ArgumentForAMethodWithoutOne",
+                R"({"duration": 1, "events": [{"time": 0.5, "method": "Ping", "arg": 3}]})", "\"Ping\""},
+        BadClip{"KeyTimesOutOfOrder",
+                R"({"duration": 1, "tracks": [{"path": "Arm", "property": "scale.x", "keys": [[0.5, 1], [0.2, 1]]}]})",
                 "times must increase"},
-        BadClip{R"({"duration": 1, "tracks": [{"path": "Arm", "property": "active", "keys": [[0, 1]]}]})",
+        BadClip{"ActiveKeyNotTrueOrFalse",
+                R"({"duration": 1, "tracks": [{"path": "Arm", "property": "active", "keys": [[0, 1]]}]})",
                 "true or false"},
-        BadClip{R"({"duration": 1, "tracks": [{"path": "Arm", "property": "color", "keys": [[0, "#ff0000"]]}]})",
+        BadClip{"ColorWithoutASpriteRenderer",
+                R"({"duration": 1, "tracks": [{"path": "Arm", "property": "color", "keys": [[0, "#ff0000"]]}]})",
                 "SpriteRenderer"},
-        BadClip{R"({"duration": 1, "tracks": [{"path": "", "property": "sprite", "keys": [[0, "nowhere"]]}]})",
-                "\"nowhere\""}));
+        BadClip{"UnknownSprite",
+                R"({"duration": 1, "tracks": [{"path": "", "property": "sprite", "keys": [[0, "nowhere"]]}]})",
+                "\"nowhere\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnimatorLoad, PrefabWithAnUnknownPathFailsWhereverItIsUsed) {
   TempContent content;

@@ -11,6 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/runtime/Runtime.h"
+#include "tests/support/CaseName.h"
 
 using eng::AudioCallKind;
 using eng::AudioListener;
@@ -194,6 +195,10 @@ struct Distance {
   float volume;
 };
 
+void PrintTo(const Distance& d, std::ostream* os) {
+  *os << "at " << d.x << " with spatial blend " << d.blend << ": volume " << d.volume;
+}
+
 class Rolloff : public Sound, public ::testing::WithParamInterface<Distance> {};
 
 TEST_P(Rolloff, LinearBetweenMinimumAndMaximumDistance) {
@@ -208,7 +213,11 @@ TEST_P(Rolloff, LinearBetweenMinimumAndMaximumDistance) {
 INSTANTIATE_TEST_SUITE_P(Sound, Rolloff,
                          ::testing::Values(Distance{2, 1, 1}, Distance{3, 1, 1}, Distance{5, 1, 0.5f},
                                            Distance{7, 1, 0}, Distance{9, 1, 0},
-                                           Distance{5, 0.5f, 0.75f}, Distance{9, 0, 1}));
+                                           Distance{5, 0.5f, 0.75f}, Distance{9, 0, 1}),
+                         [](const auto& info) {
+                           return "At" + test::CaseNumber(info.param.x) + "Blend" +
+                                  test::CaseNumber(info.param.blend);
+                         });
 
 TEST(SoundRolloff, LogarithmicFallsWithDistanceAndHoldsPastTheMaximum) {
   using eng::AudioRolloffMode;
@@ -254,6 +263,8 @@ struct Header {
   std::string bytes;
   float length;
 };
+
+void PrintTo(const Header& h, std::ostream* os) { *os << h.name; }
 
 class WavHeader : public ::testing::TestWithParam<Header> {};
 

@@ -49,6 +49,8 @@ struct PinCase {
   std::function<void(Runtime&, Object&)> move;
 };
 
+void PrintTo(const PinCase& c, std::ostream* os) { *os << c.name; }
+
 class PinMovedAway : public Bodies, public ::testing::WithParamInterface<PinCase> {};
 
 TEST_P(PinMovedAway, DropsThatSleptOnItFall) {
@@ -276,6 +278,8 @@ struct ShapeCase {
   const char* floor;  // an object whose top is at y = 0 under x = 0
   float restY;        // where a drop of radius 0.2 dropped at x = 0 comes to rest
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class Shapes : public Bodies, public ::testing::WithParamInterface<ShapeCase> {};
 

@@ -74,6 +74,8 @@ struct LeaveCase {
   std::function<void(Runtime&)> back;  // null when there is no way back
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
 class LeavingTheWorld : public Triggers, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(LeavingTheWorld, SendsOneExitToBothSidesAndNothingAfter) {
@@ -164,6 +166,8 @@ struct RemoveCase {
   std::function<void(Object&)> remove;
 };
 
+void PrintTo(const RemoveCase& c, std::ostream* os) { *os << c.name; }
+
 class RemovedInsideACallback : public Triggers, public ::testing::WithParamInterface<RemoveCase> {};
 
 TEST_P(RemovedInsideACallback, IsSafeForTheRestOfTheDelivery) {
@@ -221,6 +225,8 @@ struct KinematicCase {
   const char* name;
   int zoneBody;  // -1: no Rigidbody2D (a static collider), else the body type
 };
+
+void PrintTo(const KinematicCase& c, std::ostream* os) { *os << c.name; }
 
 class KinematicTriggers : public Triggers, public ::testing::WithParamInterface<KinematicCase> {};
 

@@ -1,4 +1,5 @@
 #include "engine/prefs/Prefs.h"
+#include "tests/engine/prefs/StoreLock.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -180,6 +181,8 @@ struct DamageCase {
     void (*damage)(const fs::path& file);
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 void NotSqlite(const fs::path& file) {
     std::ofstream(file, std::ios::binary) << "these are not the prefs you are looking for\n";
 }
@@ -242,6 +245,180 @@ INSTANTIATE_TEST_SUITE_P(Prefs, PrefsDamageTest,
                                            DamageCase{"ZeroedPage", ZeroedPage},
                                            DamageCase{"ForeignSchema", ForeignSchema}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, WritesWhileTheStoreIsHeldElsewhereAreReadBackAndSavedAtClose) {
+    auto store = eng::Prefs::Open(folder_);
+    ASSERT_TRUE(store->SetInt("LEVELSUNLOCK", 3));
+    ASSERT_TRUE(store->SetString("Characterstatus", "100000000000000"));
+    {
+        prefs_test::StoreLock lock(File());
+        testing::internal::CaptureStderr();
+        store->SetInt("LEVELSUNLOCK", 4);
+        store->SetInt("LEVELSUNLOCK", 5);
+        store->SetString("Characterstatus", "110000000000000");
+        store->SetFloat("Volume", 0.25f);
+        std::string log = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(store->GetInt("LEVELSUNLOCK"), 5);
+        EXPECT_EQ(store->GetString("Characterstatus"), "110000000000000");
+        EXPECT_EQ(store->GetFloat("Volume"), 0.25f);
+        EXPECT_TRUE(store->HasKey("Volume"));
+        EXPECT_EQ(prefs_test::RowOnDisk(File(), "LEVELSUNLOCK"), "0:3");
+        // One line for the busy store, naming it, not one per write.
+        size_t first = log.find(File().string());
+        EXPECT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find(File().string(), first + 1), std::string::npos) << log;
+    }
+    store.reset();
+
+    store = eng::Prefs::Open(folder_);
+    EXPECT_EQ(store->GetInt("LEVELSUNLOCK"), 5);
+    EXPECT_EQ(store->GetString("Characterstatus"), "110000000000000");
+    EXPECT_EQ(store->GetFloat("Volume"), 0.25f);
+}
+
+TEST_F(PrefsTest, ProcessThatFindsTheStoreHeldSavesItsWriteOnANormalExit) {
+    eng::Prefs::Open(folder_)->SetInt("LEVELSUNLOCK", 1);
+    // The lock is taken after the fork: a child must not inherit SQLite's view of it.
+    int locked[2], queued[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(queued), 0);
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(locked[1]);
+        close(queued[0]);
+        char byte = 0;
+        int code = 1;
+        try {
+            if (read(locked[0], &byte, 1) == 1) {
+                auto store = eng::Prefs::Open(folder_);
+                store->SetInt("LEVELSUNLOCK", 9);
+                if (store->GetInt("LEVELSUNLOCK") == 9) code = 0;
+                // The parent lets go of the store while this one closes.
+                if (write(queued[1], "x", 1) != 1) code = 1;
+            }
+        } catch (...) {
+            code = 1;
+        }
+        _exit(code);
+    }
+    close(locked[0]);
+    close(queued[1]);
+    {
+        prefs_test::StoreLock lock(File());
+        EXPECT_EQ(write(locked[1], "x", 1), 1);
+        char byte = 0;
+        EXPECT_EQ(read(queued[0], &byte, 1), 1);
+    }
+    close(locked[1]);
+    close(queued[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+
+    EXPECT_EQ(eng::Prefs::Open(folder_)->GetInt("LEVELSUNLOCK"), 9);
+}
+
+TEST_F(PrefsTest, KeptWritesLandWithTheNextWriteOrFlushOnceTheStoreIsFree) {
+    auto store = eng::Prefs::Open(folder_);
+    prefs_test::StoreLock lock(File());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store->SetInt("STORECOINS", 500));
+    EXPECT_FALSE(store->SetInt("GameKeys", 1));
+    EXPECT_FALSE(store->Flush());
+    EXPECT_TRUE(store->HasWaitingWrites());
+    lock.Release();
+
+    EXPECT_TRUE(store->SetInt("GameKeys", 2));
+    EXPECT_FALSE(store->HasWaitingWrites());
+    EXPECT_EQ(prefs_test::RowOnDisk(File(), "STORECOINS"), "0:500");
+    EXPECT_EQ(prefs_test::RowOnDisk(File(), "GameKeys"), "0:2");
+
+    prefs_test::StoreLock again(File());
+    EXPECT_FALSE(store->SetString("Musicstatus", "Off"));
+    again.Release();
+    EXPECT_TRUE(store->Flush());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(prefs_test::RowOnDisk(File(), "Musicstatus"), "2:Off");
+}
+
+struct HeldCase {
+    const char* name;
+    // Runs while another connection holds the store, which already has A = 1 and B = 2.
+    void (*whileHeld)(eng::Prefs& store);
+    // What each of A, B and C reads as afterwards (nothing: absent).
+    std::optional<int> a, b, c;
+};
+
+class PrefsHeldTest : public PrefsTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(PrefsHeldTest, ChangesKeptWhileTheStoreIsHeldReadAndLandAsMade) {
+    const HeldCase& c = GetParam();
+    auto store = eng::Prefs::Open(folder_);
+    ASSERT_TRUE(store->SetInt("A", 1) && store->SetInt("B", 2));
+    auto expectReads = [&](const char* when) {
+        const std::pair<const char*, std::optional<int>> keys[] = {{"A", c.a}, {"B", c.b}, {"C", c.c}};
+        for (const auto& [key, value] : keys) {
+            EXPECT_EQ(store->HasKey(key), value.has_value()) << key << " " << when;
+            EXPECT_EQ(store->GetInt(key, -1), value.value_or(-1)) << key << " " << when;
+        }
+    };
+
+    testing::internal::CaptureStderr();
+    {
+        prefs_test::StoreLock lock(File());
+        c.whileHeld(*store);
+        EXPECT_TRUE(store->HasWaitingWrites());
+        expectReads("while held");
+    }
+    EXPECT_TRUE(store->Flush());
+    testing::internal::GetCapturedStderr();
+    expectReads("once written");
+    store.reset();
+    store = eng::Prefs::Open(folder_);
+    expectReads("after reopening");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, PrefsHeldTest,
+    ::testing::Values(
+        HeldCase{"NewestValueWins",
+                 [](eng::Prefs& s) { s.SetInt("A", 5), s.SetInt("A", 6), s.SetInt("A", 8); }, 8, 2, {}},
+        HeldCase{"SetThenDelete", [](eng::Prefs& s) { s.SetInt("C", 3), s.DeleteKey("C"); }, 1, 2, {}},
+        HeldCase{"DeleteStoredKey", [](eng::Prefs& s) { s.DeleteKey("B"); }, 1, {}, {}},
+        HeldCase{"DeleteThenSet", [](eng::Prefs& s) { s.DeleteKey("A"), s.SetInt("A", 7); }, 7, 2, {}},
+        HeldCase{"DeleteAllThenSet", [](eng::Prefs& s) { s.DeleteAll(), s.SetInt("C", 3); }, {}, {}, 3},
+        HeldCase{"SetThenDeleteAll", [](eng::Prefs& s) { s.SetInt("C", 3), s.DeleteAll(); }, {}, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, KeptValueOfAnotherTypeReadsAsTheDefault) {
+    auto store = eng::Prefs::Open(folder_);
+    store->SetInt("Musicstatus", 1);
+    prefs_test::StoreLock lock(File());
+    testing::internal::CaptureStderr();
+    store->SetString("Musicstatus", "On");
+    EXPECT_EQ(store->GetInt("Musicstatus", -1), -1);
+    EXPECT_EQ(store->GetFloat("Musicstatus", -1.f), -1.f);
+    EXPECT_EQ(store->GetString("Musicstatus"), "On");
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("\"Musicstatus\" in " + File().string() + " holds a string, not an int"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(PrefsTest, StoreStillHeldAtCloseNamesWhatCouldNotBeSaved) {
+    auto store = eng::Prefs::Open(folder_);
+    prefs_test::StoreLock lock(File());
+    testing::internal::CaptureStderr();
+    store->SetInt("STORECOINS", 700);
+    store->SetInt("LEVELSUNLOCK", 4);
+    store.reset();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("could not save \"LEVELSUNLOCK\", \"STORECOINS\" to " + File().string()),
+              std::string::npos)
+        << log;
+}
 
 TEST_F(PrefsTest, UnwritableFolderIsReportedNotIgnored) {
     WriteFile(root_ / "plainfile", "x");

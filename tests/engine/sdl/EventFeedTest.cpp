@@ -55,6 +55,8 @@ struct PlaceCase {
   Vec2 screen;
 };
 
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
 class PointerPlace : public EventFeedTest, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(PointerPlace, MouseBecomesThePointerInGameViewPixelsFromTheBottomLeft) {

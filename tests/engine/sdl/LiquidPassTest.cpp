@@ -45,6 +45,8 @@ struct StyleCase {
   LiquidStyle (*style)();
 };
 
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
+
 class LiquidStyles : public ::testing::TestWithParam<StyleCase> {};
 
 TEST_P(LiquidStyles, CloseDropsFlowIntoOneBlobWithoutHoles) {

@@ -7,6 +7,7 @@
 
 #include "engine/platform/Platform.h"
 #include "tests/engine/sdl/Canvas.h"
+#include "tests/support/CaseName.h"
 
 namespace eng::sdl {
 namespace {
@@ -51,6 +52,10 @@ struct PageCase {
   bool stillShowing;
 };
 
+const char* PageName(WebPageKind kind) { return kind == WebPageKind::Exit ? "ExitPage" : "MoreGamesPage"; }
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << PageName(c.kind) << " " << c.label; }
+
 class WebPageButtons : public OverlaysTest, public ::testing::WithParamInterface<PageCase> {};
 
 TEST_P(WebPageButtons, SendTheirMessage) {
@@ -67,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PageCase{WebPageKind::Exit, "Exit", "ExitApp ", true},
                       PageCase{WebPageKind::Exit, "Play on", "WebViewHidden ", false},
                       PageCase{WebPageKind::MoreGames, "Get it", "OpenLink com.example.game", true},
-                      PageCase{WebPageKind::MoreGames, "Close", "WebViewHidden ", false}));
+                      PageCase{WebPageKind::MoreGames, "Close", "WebViewHidden ", false}),
+    [](const auto& info) { return PageName(info.param.kind) + ::test::CaseName(info.param.label); });
 
 TEST_F(OverlaysTest, APageTakesEveryPressButOnlyAReleaseOverThePressedButtonActs) {
   EXPECT_FALSE(overlays.Press({10, 10}));
@@ -89,6 +95,8 @@ struct DialogCase {
   int errorCode;
 };
 
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.label; }
+
 class ReviewDialog : public OverlaysTest, public ::testing::WithParamInterface<DialogCase> {};
 
 TEST_P(ReviewDialog, AnswersTheWaitingRequest) {
@@ -105,7 +113,8 @@ TEST_P(ReviewDialog, AnswersTheWaitingRequest) {
 INSTANTIATE_TEST_SUITE_P(Answers, ReviewDialog,
                          ::testing::Values(DialogCase{"Ready", true, kReviewNoError},
                                            DialogCase{"Not now", false, kReviewCancelled},
-                                           DialogCase{"Fail", false, kReviewServiceUnavailable}));
+                                           DialogCase{"Fail", false, kReviewServiceUnavailable}),
+                         [](const auto& info) { return ::test::CaseName(info.param.label); });
 
 class SocialDialog : public OverlaysTest, public ::testing::WithParamInterface<DialogCase> {};
 
@@ -122,7 +131,8 @@ TEST_P(SocialDialog, AnswersTheShare) {
 INSTANTIATE_TEST_SUITE_P(Answers, SocialDialog,
                          ::testing::Values(DialogCase{"Post", true, kSocialNoError},
                                            DialogCase{"Cancel", false, kSocialCancelled},
-                                           DialogCase{"Fail", false, kSocialFailed}));
+                                           DialogCase{"Fail", false, kSocialFailed}),
+                         [](const auto& info) { return ::test::CaseName(info.param.label); });
 
 TEST_F(OverlaysTest, ToastShowsNearTheBottomForItsTime) {
   stand.toast.ShowToast("Hello!");

@@ -48,6 +48,8 @@ struct PictureCase {
   SDL_Point litQuarter;  // centre of the quarter of the 40 px picture that shows white
 };
 
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
 class PicturePlacement : public PainterTest, public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(PicturePlacement, SvgPictureLandsWhereAskedInItsTint) {
@@ -139,6 +141,8 @@ struct FillCase {
   std::vector<SDL_Point> filled, empty;
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
 class ImageFill : public PainterTest, public ::testing::WithParamInterface<FillCase> {};
 
 // The picture covers (20, 20)-(80, 80); the sample points sit in its four quarters.
@@ -207,6 +211,8 @@ struct AlignCase {
   TextAlign align;
   float boxLeftOfAnchor;  // share of the text width that lies left of the anchor
 };
+
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
 
 class TextAlignment : public TextTest, public ::testing::WithParamInterface<AlignCase> {};
 

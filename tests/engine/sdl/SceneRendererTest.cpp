@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/input/Input.h"
 #include "tests/engine/sdl/SceneFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace eng::sdl {
 namespace {
@@ -86,6 +90,8 @@ struct FillCase {
   bool topLeft, topRight, bottomLeft, bottomRight;
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.method << " filled " << c.amount; }
+
 class InterfaceImageFill : public SceneRendererTest, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(InterfaceImageFill, ShowsOnlyItsFilledPart) {
@@ -106,12 +112,18 @@ INSTANTIATE_TEST_SUITE_P(Methods, InterfaceImageFill,
                                            FillCase{"Horizontal", 1.f, true, true, true, true},
                                            FillCase{"Radial360", 0.25f, false, true, false, false},
                                            FillCase{"Radial360", 0.75f, false, true, true, true},
-                                           FillCase{"None", 0.1f, true, true, true, true}));
+                                           FillCase{"None", 0.1f, true, true, true, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.method) + "At" +
+                                  std::to_string(int(std::lround(info.param.amount * 100))) + "Percent";
+                         });
 
 struct DropsCase {
   float spacing;
   bool oneBody;
 };
+
+void PrintTo(const DropsCase& c, std::ostream* os) { *os << "drops " << c.spacing << " apart"; }
 
 class SceneLiquidDrops : public SceneRendererTest, public ::testing::WithParamInterface<DropsCase> {};
 
@@ -132,7 +144,8 @@ TEST_P(SceneLiquidDrops, CloseDropsMergeIntoOneBody) {
   EXPECT_GT(c.r, c.b + 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spacing, SceneLiquidDrops, ::testing::Values(DropsCase{0.9f, true}, DropsCase{3.5f, false}));
+INSTANTIATE_TEST_SUITE_P(Spacing, SceneLiquidDrops, ::testing::Values(DropsCase{0.9f, true}, DropsCase{3.5f, false}),
+                         [](const auto& info) { return "Apart" + ::test::CaseNumber(info.param.spacing); });
 
 TEST_F(SceneRendererTest, DropsWithoutALiquidLayerOnTheCameraAreNotDrawn) {
   Show(Camera() + R"(, {"name": "Drop", "tag": "Lava", "components": [{"type": "LiquidDrop", "radius": 1}]})");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/CanvasSpace.h"
+#include "tests/support/CaseName.h"
 
 using eng::Vec2;
 
@@ -12,6 +13,8 @@ struct Case {
   Vec2 canvas;
   Vec2 pixel;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class CanvasToScreen : public ::testing::TestWithParam<Case> {};
 
@@ -36,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"wide centre", {1280, 960}, {0, 0}, {640, 480}},
                       Case{"wide left edge", {1280, 960}, {-540, 960}, {370, 960}},
                       Case{"wide right edge", {1280, 960}, {540, -960}, {910, 0}},
-                      Case{"wide, in the left bar", {1280, 960}, {-740, 0}, {270, 480}}));
+                      Case{"wide, in the left bar", {1280, 960}, {-740, 0}, {270, 480}}),
+    [](const auto& info) { return test::CaseName(info.param.what); });
 
 TEST(CanvasViewport, FillsATallScreenAndPillarboxesAWideOne) {
   eng::ScreenRect portrait = eng::CanvasViewport({540, 960});

@@ -57,6 +57,10 @@ struct KeyCase {
   bool flies;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << "level " << c.level << " with " << c.keysBefore << " keys";
+}
+
 class KeyAward : public PagesTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyAward, EveryThirdLevelAddsAKeyUpToThree) {
@@ -76,7 +80,11 @@ TEST_P(KeyAward, EveryThirdLevelAddsAKeyUpToThree) {
 INSTANTIATE_TEST_SUITE_P(Levels, KeyAward,
                          ::testing::Values(KeyCase{3, 0, 1, true}, KeyCase{6, 2, 3, true},
                                            KeyCase{4, 0, 0, false}, KeyCase{6, 3, 3, false},
-                                           KeyCase{9, 3, 3, false}));
+                                           KeyCase{9, 3, 3, false}),
+                         [](const auto& info) {
+                           return "Level" + std::to_string(info.param.level) + "With" +
+                                  std::to_string(info.param.keysBefore) + "Keys";
+                         });
 
 TEST_F(PagesTest, WinShowsThreeStarsHalfASecondApartThenThePage) {
   Load(2);
@@ -131,6 +139,8 @@ struct SkipCase {
   bool shown;
 };
 
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << "level " << c.level << " of " << c.levels; }
+
 class SkipButtons : public PagesTest, public ::testing::WithParamInterface<SkipCase> {};
 
 TEST_P(SkipButtons, HiddenOnTheLastLevelOnTheHudAndTheFailPage) {
@@ -147,7 +157,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, SkipButtons,
                          ::testing::Values(SkipCase{10, 10, false}, SkipCase{9, 10, true},
                                            SkipCase{1, 10, true}, SkipCase{1, 1, false},
                                            // a stored level past the end plays, and is, the last
-                                           SkipCase{12, 10, false}));
+                                           SkipCase{12, 10, false}),
+                         [](const auto& info) {
+                           return "Level" + std::to_string(info.param.level) + "Of" +
+                                  std::to_string(info.param.levels);
+                         });
 
 // The HUD in the level scene with a hero: the roster button halts its walk.
 class HudWithHero : public test::LevelTest {};

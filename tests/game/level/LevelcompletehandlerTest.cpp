@@ -36,6 +36,8 @@ struct StripCase {
   float bar;
 };
 
+void PrintTo(const StripCase& c, std::ostream* os) { *os << "level " << c.level; }
+
 class CompletePageSetup : public PagesTest, public ::testing::WithParamInterface<StripCase> {};
 
 TEST_P(CompletePageSetup, ShowsTheWayOnAndTheProgressThroughTheGroupOfFive) {
@@ -55,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, CompletePageSetup,
                                            StripCase{3, false, "CCCN", 0.75f},
                                            StripCase{4, true, "CCCC", 1.f},
                                            StripCase{5, false, "CCCC", 0.f},
-                                           StripCase{9, true, "CCCC", 1.f}));
+                                           StripCase{9, true, "CCCC", 1.f}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(PagesTest, OpeningPaysTheAwardPlaysTheFanfareAndReportsThePage) {
   Store("STORECOINS", 120);

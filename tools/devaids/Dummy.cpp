@@ -1,4 +1,4 @@
-#include "game/pieces/Dummy.h"
+#include "tools/devaids/Dummy.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/pieces/ObjectMove.h"
+#include "tools/devaids/ObjectMove.h"
 
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Object.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 // Inside the physics world; included only by engine/physics sources. Holds the Box2D world.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
@@ -23,6 +25,13 @@ class World;
 float ZAngle(Quat q);
 
 namespace physics_detail {
+
+inline b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
+
+inline Vec2 Rotate(Vec2 v, float c, float s) { return {c * v.x - s * v.y, s * v.x + c * v.y}; }
+
+inline int LayerOf(const Collider2D& c) { return std::clamp(c.object().layer, 0, kLayerCount - 1); }
 
 // Positive when the outline runs anticlockwise.
 float SignedArea(const std::vector<Vec2>& outline);
