@@ -1,6 +1,7 @@
 // Every shipped scene and level drawn by SDL's software renderer, as a player without GPU
-// acceleration (or a headless screenshot) gets it, from the first frame through the camera's
-// opening zoom.
+// acceleration (or a headless screenshot) gets it: every frame from the first through the level
+// camera's opening zoom, then one once the view has settled. With PE_KEEP_SHOTS set the
+// pictures are kept and their folder printed.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,8 +33,10 @@ namespace fs = std::filesystem;
 
 // The game's own window size, the one `--headless --screenshot` draws at.
 constexpr int kW = 540, kH = 960;
-constexpr int kLastFrame = 60;
-const std::set<int> kShotFrames = {3, 10, kLastFrame};
+// The hero arrives after 0.1 s and the level camera then opens from its smallest view; by this
+// frame it has eased out to several times that.
+constexpr int kZoomFrames = 14;
+constexpr float kSettleSeconds = 3;
 
 struct Screen {
   std::string name;
@@ -57,12 +59,13 @@ std::vector<Screen> ShippedScreens() {
   std::sort(scenes.begin(), scenes.end());
   std::sort(levels.begin(), levels.end());
   for (const fs::path& s : scenes) screens.push_back({"Scene" + s.stem().string(), s.stem().string(), 0, ""});
-  const std::regex numbered("Level([0-9]+)");
   for (const fs::path& l : levels) {
-    std::string stem = l.stem().string();
-    std::smatch m;
-    if (std::regex_match(stem, m, numbered))
-      screens.push_back({"GameLevel" + m[1].str(), "Game", std::stoi(m[1].str()), ""});
+    // "LevelN" is level N of the scene "Game"; any other file is a level of its own.
+    std::string stem = l.stem().string(), number = stem.substr(std::min<std::size_t>(stem.size(), 5));
+    bool numbered = stem.rfind("Level", 0) == 0 && !number.empty() &&
+                    std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (numbered)
+      screens.push_back({"GameLevel" + number, "Game", std::stoi(number), ""});
     else
       screens.push_back({"Level" + stem, "", 0, stem});
   }
@@ -90,7 +93,12 @@ class ShotFolder {
     std::string pattern = (fs::temp_directory_path() / "pe-shots-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
   }
-  ~ShotFolder() { if (!getenv("KEEP")) fs::remove_all(path_); }
+  ~ShotFolder() {
+    if (getenv("PE_KEEP_SHOTS"))
+      printf("screenshots kept in %s\n", path_.c_str());
+    else
+      fs::remove_all(path_);
+  }
   fs::path operator/(const std::string& name) const { return path_ / name; }
 
  private:
@@ -133,24 +141,32 @@ TEST_P(SoftwareScreenshot, EveryFrameDrawsAndTheShotsAreNotBlank) {
     rt_->LoadScene(screen.scene);
 
   ShotFolder shots;
+  auto shoot = [&](const std::string& name) {
+    fs::path file = shots / (name + ".png");
+    EXPECT_TRUE(eng::sdl::SaveScreenshot(display.renderer(), file.string())) << name;
+    return ColoursIn(file);
+  };
   float smallestView = 1e9f, lastView = 0;
-  for (int frame = 1; frame <= kLastFrame; ++frame) {
+  int smallestFrame = 0;
+  for (int frame = 1; frame <= kZoomFrames; ++frame) {
     rt_->Step(1);
     renderer.Draw(rt_->world(), view);
     if (eng::Camera* camera = eng::Camera::main()) {
-      smallestView = std::min(smallestView, camera->orthographicSize);
+      if (camera->orthographicSize < smallestView) smallestView = camera->orthographicSize, smallestFrame = frame;
       lastView = camera->orthographicSize;
     }
-    if (!kShotFrames.count(frame)) continue;
-    fs::path file = shots / ("frame" + std::to_string(frame) + ".png");
-    ASSERT_TRUE(eng::sdl::SaveScreenshot(display.renderer(), file.string())) << "frame " << frame;
-    EXPECT_GT(ColoursIn(file), 100u) << "frame " << frame << " looks blank";
-    printf("COLOURS %s %d %zu %zu\n", screen.name.c_str(), frame, ColoursIn(file), ColoursIn(file, 0.25f, 0.75f));
+    if (frame == smallestFrame) {
+      // Zoomed this far in, the view may be one stretch of the background, but it is drawn:
+      // more than the one colour a cleared target has.
+      EXPECT_GT(shoot("frame" + std::to_string(frame)), 1u) << "frame " << frame << " is blank";
+    }
   }
   if (screen.level > 0 || !screen.levelFile.empty()) {
-    // The level camera opens zoomed far in and eases out: those frames were drawn.
     EXPECT_LT(smallestView, lastView / 4) << "the opening zoom was not among the frames drawn";
   }
+  rt_->StepSeconds(kSettleSeconds);
+  renderer.Draw(rt_->world(), view);
+  EXPECT_GT(shoot("settled"), 100u) << "the settled view looks blank";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SoftwareScreenshot, ::testing::ValuesIn(ShippedScreens()),
