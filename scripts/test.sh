@@ -14,14 +14,20 @@ for arg in "$@"; do
 done
 bash scripts/setup.sh
 jobs=${PE_JOBS:-$(nproc)}
+preload=""
 werror=${PE_WERROR:-OFF}
 [ "${CI:-}" = "true" ] && werror=ON
 if $sanitize; then
   flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-  # Leaks inside SDL, the GL drivers, fontconfig and X are theirs; the file names each library.
+  # Leaks inside SDL and the system libraries it loads are theirs; the file names each library.
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  # SDL loads Mesa's software GL driver for a window under Xvfb and unloads it before the leak
+  # check, which then cannot name what the driver still held. Loaded for the whole run, it stays
+  # nameable and what it holds stays reachable. It then comes before the sanitizer's runtime.
+  preload=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
+  [ -n "$preload" ] && ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPE_WERROR="$werror" \
     -DPE_BUILD_BENCH=OFF -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
@@ -32,4 +38,4 @@ else
   cmake --build build -j "$jobs"
   cd build
 fi
-ctest --output-on-failure -j "$jobs" --timeout 600
+LD_PRELOAD="$preload" ctest --output-on-failure -j "$jobs" --timeout 600
