@@ -4,13 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
-
-#include "engine/core/Math.h"
 
 namespace eng::sdl {
 
 namespace {
+
+constexpr float kPi = 3.14159265358979f;
 
 SDL_Vertex Vertex(float x, float y, SDL_Color c, float u = 0, float v = 0) {
   return SDL_Vertex{SDL_FPoint{x, y}, c, SDL_FPoint{u, v}};
@@ -47,6 +49,56 @@ SDL_FPoint BoxEdgeAt(float angle, float hw, float hh) {
   if (std::fabs(dx) > 1e-6f) t = std::min(t, hw / std::fabs(dx));
   if (std::fabs(dy) > 1e-6f) t = std::min(t, hh / std::fabs(dy));
   return {dx * t, dy * t};
+}
+
+// How far past the draw area a draw still counts as showing: filtering can reach a pixel over.
+constexpr float kMargin = 1;
+
+// The axis-aligned bounds of `r` turned clockwise by `angleDeg` about its centre.
+SDL_FRect TurnedBounds(SDL_FRect r, double angleDeg) {
+  if (angleDeg == 0) return r;
+  double a = angleDeg * kPi / 180, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+  double w = r.w * c + r.h * s, h = r.w * s + r.h * c;
+  double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0;
+  return {float(cx - w / 2), float(cy - h / 2), float(w), float(h)};
+}
+
+SDL_FRect BoundsOf(std::span<const SDL_Vertex> verts) {
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (const SDL_Vertex& v : verts) {
+    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Vertex Between(const SDL_Vertex& a, const SDL_Vertex& b, double t) {
+  auto mix = [t](float p, float q) { return float(p + (q - p) * t); };
+  auto mixColour = [t](Uint8 p, Uint8 q) { return Uint8(std::lround(p + (q - p) * t)); };
+  // SDL refuses the whole call when a texture coordinate strays outside 0..1 by a rounding.
+  auto mixUv = [&](float p, float q) { return std::clamp(mix(p, q), 0.f, 1.f); };
+  return {{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+          {mixColour(a.color.r, b.color.r), mixColour(a.color.g, b.color.g), mixColour(a.color.b, b.color.b),
+           mixColour(a.color.a, b.color.a)},
+          {mixUv(a.tex_coord.x, b.tex_coord.x), mixUv(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+// Cuts a convex polygon down to the side of the line `x = limit` (or `y = limit`) that `below`
+// names, interpolating position, colour and texture coordinates at the cut.
+void CutPolygon(std::vector<SDL_Vertex>& poly, bool alongX, double limit, bool below) {
+  std::vector<SDL_Vertex> kept;
+  auto outside = [&](const SDL_Vertex& v) {
+    double d = (alongX ? v.position.x : v.position.y) - limit;
+    return below ? d : -d;
+  };
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const SDL_Vertex& a = poly[i];
+    const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+    double da = outside(a), db = outside(b);
+    if (da <= 0) kept.push_back(a);
+    if ((da <= 0) != (db <= 0)) kept.push_back(Between(a, b, da / (da - db)));
+  }
+  poly.swap(kept);
 }
 
 }  // namespace
@@ -88,7 +140,7 @@ void Painter::Clear(SDL_Color color) {
 int Painter::SvgSizeBucket(float sizePx) {
   // Powers of two and the halfway steps between them: at most 1.5x the pixels needed, and a
   // picture that changes size a little (a punch-scale) stays on one texture.
-  int needed = std::max(1, int(std::ceil(sizePx)));
+  int needed = sizePx > 1 ? int(std::ceil(std::min(sizePx, 4096.f))) : 1;
   int bucket = 16;
   while (bucket < needed && bucket < 4096) {
     int half = bucket + bucket / 2;
@@ -126,56 +178,160 @@ SDL_Texture* Painter::LoadPicture(const std::string& path, int bucket) {
 }
 
 SDL_Texture* Painter::PictureTexture(const std::string& path, SDL_FPoint sizePx) {
-  int bucket = EndsWithSvg(path) ? SvgSizeBucket(std::max(std::fabs(sizePx.x), std::fabs(sizePx.y))) : 0;
-  return LoadPicture(path, bucket);
+  if (!EndsWithSvg(path)) return LoadPicture(path, 0);
+  float side = std::min(std::max(std::fabs(sizePx.x), std::fabs(sizePx.y)), LargestDraw());
+  return LoadPicture(path, SvgSizeBucket(side));
+}
+
+SDL_Rect Painter::DrawArea() const {
+  SDL_Point size = TargetSize(renderer_);
+  SDL_Rect whole{0, 0, size.x, size.y};
+  if (!SDL_RenderIsClipEnabled(renderer_)) return whole;
+  SDL_Rect clip, area{0, 0, 0, 0};
+  SDL_RenderGetClipRect(renderer_, &clip);
+  SDL_IntersectRect(&clip, &whole, &area);
+  return area;
+}
+
+float Painter::LargestDraw() const {
+  SDL_Point size = TargetSize(renderer_);
+  return kLargestDrawInTargets * float(std::max({size.x, size.y, 1}));
+}
+
+bool Painter::Shows(SDL_FRect box) const {
+  if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.w) || !std::isfinite(box.h)) return false;
+  SDL_Rect area = DrawArea();
+  if (area.w <= 0 || area.h <= 0) return false;
+  return box.x < float(area.x + area.w) + kMargin && box.x + box.w > float(area.x) - kMargin &&
+         box.y < float(area.y + area.h) + kMargin && box.y + box.h > float(area.y) - kMargin;
 }
 
 void Painter::DrawPicture(const std::string& path, SDL_FPoint centerPx, SDL_FPoint sizePx, float rotationDeg,
                           SDL_Color tint, bool flipX, bool flipY) {
   if (sizePx.x == 0 || sizePx.y == 0 || tint.a == 0) return;
-  SDL_Texture* texture = PictureTexture(path, sizePx);
-  if (!texture) return;
   // A negative size is a mirrored picture, as a negative scale gives one.
-  if (sizePx.x < 0) flipX = !flipX, sizePx.x = -sizePx.x;
-  if (sizePx.y < 0) flipY = !flipY, sizePx.y = -sizePx.y;
+  SDL_FPoint size{std::fabs(sizePx.x), std::fabs(sizePx.y)};
+  if (sizePx.x < 0) flipX = !flipX;
+  if (sizePx.y < 0) flipY = !flipY;
+  SDL_FRect dest{centerPx.x - size.x / 2, centerPx.y - size.y / 2, size.x, size.y};
+  // A picture out of sight is not even rasterised.
+  if (!Shows(TurnedBounds(dest, rotationDeg))) return;
+  SDL_Texture* texture = PictureTexture(path, size);
+  if (!texture) return;
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
-  SDL_FRect dest{centerPx.x - sizePx.x / 2, centerPx.y - sizePx.y / 2, sizePx.x, sizePx.y};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_Rect src{0, 0, 0, 0};
-  if (rotationDeg == 0 && ClipToOutput(texture, dest, src, flipX, flipY)) {
-    if (src.w > 0 && src.h > 0)
-      SDL_RenderCopyExF(renderer_, texture, &src, &dest, 0, nullptr, SDL_RendererFlip(flip));
-    return;
-  }
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, rotationDeg, nullptr, SDL_RendererFlip(flip));
+  Copy(texture, dest, rotationDeg, SDL_RendererFlip(flip));
 }
 
-// A picture many times the size of the target (a backdrop under a close camera) is cut to the
-// part that shows: the software renderer cannot copy one that large. The cut follows whole
-// texture pixels, so the part drawn lands exactly where the whole picture would have put it.
-bool Painter::ClipToOutput(SDL_Texture* texture, SDL_FRect& dest, SDL_Rect& src, bool flipX, bool flipY) const {
-  constexpr float kLargest = 4;  // times the target's size
-  int outW = 0, outH = 0, texW = 0, texH = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return false;
-  if (dest.w <= kLargest * float(outW) && dest.h <= kLargest * float(outH)) return false;
-  if (SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH) != 0 || texW <= 0 || texH <= 0) return false;
-  const float perTexelX = dest.w / float(texW), perTexelY = dest.h / float(texH);
-  // The visible span in texels of the unflipped picture, widened to whole texels.
-  auto span = [](float from, float to, float perTexel, int texels, bool flipped, int& first, int& count) {
-    int a = std::clamp(int(std::floor(from / perTexel)), 0, texels);
-    int b = std::clamp(int(std::ceil(to / perTexel)), 0, texels);
-    count = std::max(0, b - a);
-    first = flipped ? texels - b : a;
-    return a;
+void Painter::Copy(SDL_Texture* texture, SDL_FRect dest, double angleDeg, SDL_RendererFlip flip) {
+  SDL_FRect bounds = TurnedBounds(dest, angleDeg);
+  if (!Shows(bounds)) return;
+  const float largest = LargestDraw();
+  if (bounds.w <= largest && bounds.h <= largest) {
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, angleDeg, nullptr, flip);
+    return;
+  }
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
+  const bool mirrorX = flip & SDL_FLIP_HORIZONTAL, mirrorY = flip & SDL_FLIP_VERTICAL;
+  // The part of the picture's own, unturned frame ((0, 0) at its top left) that the draw area
+  // can show: the bounds of the area's corners turned back.
+  const double a = angleDeg * kPi / 180, c = std::cos(a), s = std::sin(a);
+  const double cx = dest.x + dest.w / 2.0, cy = dest.y + dest.h / 2.0;
+  const SDL_Rect area = DrawArea();
+  double lx0 = INFINITY, ly0 = INFINITY, lx1 = -INFINITY, ly1 = -INFINITY;
+  for (double x : {area.x - kMargin, area.x + area.w + kMargin}) {
+    for (double y : {area.y - kMargin, area.y + area.h + kMargin}) {
+      double dx = x - cx, dy = y - cy;
+      double lx = c * dx + s * dy + dest.w / 2.0, ly = -s * dx + c * dy + dest.h / 2.0;
+      lx0 = std::min(lx0, lx), lx1 = std::max(lx1, lx), ly0 = std::min(ly0, ly), ly1 = std::max(ly1, ly);
+    }
+  }
+  lx0 = std::max(lx0, 0.0), ly0 = std::max(ly0, 0.0);
+  lx1 = std::min(lx1, double(dest.w)), ly1 = std::min(ly1, double(dest.h));
+  if (lx0 >= lx1 || ly0 >= ly1) return;
+  // Whole texels over that part, one more on each side so that filtering at the cut reads the
+  // same neighbours as the whole picture would; then the exact place of those texels.
+  struct Span {
+    int first, last;
+    double from, to;
   };
-  int firstX = 0, firstY = 0;
-  const int drawnX = span(-dest.x, float(outW) - dest.x, perTexelX, texW, flipX, firstX, src.w);
-  const int drawnY = span(-dest.y, float(outH) - dest.y, perTexelY, texH, flipY, firstY, src.h);
-  src.x = firstX, src.y = firstY;
-  dest = {dest.x + float(drawnX) * perTexelX, dest.y + float(drawnY) * perTexelY, float(src.w) * perTexelX,
-          float(src.h) * perTexelY};
-  return true;
+  auto texels = [](double lo, double hi, double size, int count, bool mirrored) {
+    double t0 = lo / size * count, t1 = hi / size * count;
+    if (mirrored) std::tie(t0, t1) = std::make_pair(count - t1, count - t0);
+    Span span{std::max(0, int(std::floor(t0)) - 1), std::min(count, int(std::ceil(t1)) + 1), 0, 0};
+    span.from = span.first * size / count, span.to = span.last * size / count;
+    if (mirrored) std::tie(span.from, span.to) = std::make_pair(size - span.to, size - span.from);
+    return span;
+  };
+  Span u = texels(lx0, lx1, dest.w, tw, mirrorX), v = texels(ly0, ly1, dest.h, th, mirrorY);
+  SDL_Rect src{u.first, v.first, u.last - u.first, v.last - v.first};
+  SDL_FRect part{float(dest.x + u.from), float(dest.y + v.from), float(u.to - u.from), float(v.to - v.from)};
+  SDL_FRect partBounds = TurnedBounds(part, angleDeg);
+  if (partBounds.w <= largest && partBounds.h <= largest) {
+    // Turned about the whole picture's centre, as the whole picture would be.
+    SDL_FPoint centre{float(cx - part.x), float(cy - part.y)};
+    SDL_RenderCopyExF(renderer_, texture, &src, &part, angleDeg, &centre, flip);
+    return;
+  }
+  // Texels larger than the bound (a tiny picture blown up beyond reason): its quad as
+  // triangles, cut exactly to the area. Geometry takes its tint from the vertices.
+  Uint8 r = 255, g = 255, b = 255, alpha = 255;
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &alpha);
+  SDL_Color tint{r, g, b, alpha};
+  auto corner = [&](double lx, double ly) {
+    double dx = lx - dest.w / 2.0, dy = ly - dest.h / 2.0;
+    float tu = float(lx / dest.w), tv = float(ly / dest.h);
+    return Vertex(float(cx + c * dx - s * dy), float(cy + s * dx + c * dy), tint, mirrorX ? 1 - tu : tu,
+                  mirrorY ? 1 - tv : tv);
+  };
+  const SDL_Vertex quad[4] = {corner(0, 0), corner(dest.w, 0), corner(dest.w, dest.h), corner(0, dest.h)};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  DrawTriangles(texture, quad, indices);
+  SDL_SetTextureColorMod(texture, r, g, b);
+  SDL_SetTextureAlphaMod(texture, alpha);
+}
+
+void Painter::DrawTriangles(SDL_Texture* texture, std::span<const SDL_Vertex> verts, std::span<const int> indices) {
+  if (verts.empty() || indices.size() < 3) return;
+  SDL_FRect bounds = BoundsOf(verts);
+  if (!Shows(bounds)) return;
+  const float largest = LargestDraw();
+  if (bounds.w <= largest && bounds.h <= largest) {
+    SDL_RenderGeometry(renderer_, texture, verts.data(), int(verts.size()), indices.data(), int(indices.size()));
+    return;
+  }
+  // Triangles out of sight are left out, and those larger than the bound are cut to the area.
+  const SDL_Rect area = DrawArea();
+  std::vector<SDL_Vertex> kept;
+  std::vector<int> keptIndices;
+  std::vector<SDL_Vertex> poly;
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    poly.clear();
+    for (std::size_t k = i; k < i + 3; ++k) {
+      if (indices[k] < 0 || std::size_t(indices[k]) >= verts.size()) break;
+      poly.push_back(verts[std::size_t(indices[k])]);
+    }
+    if (poly.size() < 3) continue;
+    SDL_FRect box = BoundsOf(poly);
+    if (!Shows(box)) continue;
+    if (box.w > largest || box.h > largest) {
+      CutPolygon(poly, true, area.x - kMargin, false);
+      CutPolygon(poly, true, area.x + area.w + kMargin, true);
+      CutPolygon(poly, false, area.y - kMargin, false);
+      CutPolygon(poly, false, area.y + area.h + kMargin, true);
+      if (poly.size() < 3) continue;
+    }
+    int base = int(kept.size());
+    kept.insert(kept.end(), poly.begin(), poly.end());
+    for (int k = 1; k + 1 < int(poly.size()); ++k) keptIndices.insert(keptIndices.end(), {base, base + k, base + k + 1});
+  }
+  if (keptIndices.empty()) return;
+  SDL_RenderGeometry(renderer_, texture, kept.data(), int(kept.size()), keptIndices.data(), int(keptIndices.size()));
 }
 
 void Painter::DrawRawRGBA(const std::uint8_t* pixels, int w, int h, SDL_FRect dest) {
@@ -197,10 +353,18 @@ void Painter::DrawRawRGBA(const std::uint8_t* pixels, int w, int h, SDL_FRect de
     }
   }
   SDL_UpdateTexture(texture, nullptr, pixels, w * 4);
-  SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
+  Copy(texture, dest, 0, SDL_FLIP_NONE);
 }
 
 void Painter::FillRect(SDL_FRect rect, SDL_Color color) {
+  if (!Shows(rect)) return;
+  if (float largest = LargestDraw(); rect.w > largest || rect.h > largest) {
+    SDL_Rect area = DrawArea();
+    float x0 = std::max(rect.x, area.x - kMargin), y0 = std::max(rect.y, area.y - kMargin);
+    float x1 = std::min(rect.x + rect.w, area.x + area.w + kMargin);
+    float y1 = std::min(rect.y + rect.h, area.y + area.h + kMargin);
+    rect = {x0, y0, x1 - x0, y1 - y0};
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   SDL_RenderFillRectF(renderer_, &rect);
@@ -230,7 +394,7 @@ void Painter::FillRoundedRect(SDL_FRect rect, float radius, SDL_Color color) {
     indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % rim});
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, nullptr, verts.data(), int(verts.size()), indices.data(), int(indices.size()));
+  DrawTriangles(nullptr, verts, indices);
 }
 
 void Painter::DrawLine(std::span<const SDL_FPoint> points, float widthPx, SDL_Color color) {
@@ -273,7 +437,7 @@ void Painter::DrawLine(std::span<const SDL_FPoint> points, float widthPx, SDL_Co
     indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, nullptr, verts.data(), int(verts.size()), indices.data(), int(indices.size()));
+  DrawTriangles(nullptr, verts, indices);
 }
 
 void Painter::DrawImageFilled(const std::string& path, SDL_FRect dest, SDL_Color color, float fillAmount,
@@ -310,7 +474,7 @@ void Painter::DrawImageFilled(const std::string& path, SDL_FRect dest, SDL_Color
     verts.push_back(at(cx + p.x, cy + p.y));
     for (int i = 1; i + 1 < int(verts.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
   }
-  SDL_RenderGeometry(renderer_, texture, verts.data(), int(verts.size()), indices.data(), int(indices.size()));
+  DrawTriangles(texture, verts, indices);
 }
 
 void Painter::SetFontPath(std::string path) {
@@ -403,7 +567,7 @@ void Painter::DrawText(std::string_view text, int fontPx, SDL_FPoint destPoint, 
   if (align == TextAlign::Center) x -= entry->w / 2.f;
   if (align == TextAlign::Right) x -= float(entry->w);
   SDL_FRect dest{std::round(x), std::round(destPoint.y), float(entry->w), float(entry->h)};
-  SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dest);
+  Copy(entry->texture, dest, 0, SDL_FLIP_NONE);
 }
 
 SDL_Point Painter::MeasureText(std::string_view text, int fontPx, int outlinePx) {

@@ -25,10 +25,19 @@ inline constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/deja
 // The size of the current render target (the target texture if one is set, else the output).
 SDL_Point TargetSize(SDL_Renderer* renderer);
 
+// No one draw, and no rasterised picture, is larger than this many times the target's longer
+// side. That is more than any level shows at rest (its background is about 2.4 screens tall),
+// so only the camera's opening zoom and stray sizes are bounded; what they would draw past the
+// bound lies outside the target and is cut away.
+inline constexpr float kLargestDrawInTargets = 4;
+
 // Low-level drawing on an SDL_Renderer. Every position and size is in pixels of the current
 // render target (y down); the caller maps its own coordinates to pixels. Pictures and text are
 // cached as textures, so one Painter belongs to one renderer and must die before it.
 // A picture or font that cannot be loaded is reported once and then silently skipped.
+// What lies wholly outside the clip rectangle (or the target) is skipped before any work, and a
+// draw larger than kLargestDrawInTargets is cut down to the part that can show, so a sprite
+// many screens across costs about as much as one screen.
 class Painter {
  public:
   explicit Painter(SDL_Renderer* renderer);
@@ -48,6 +57,15 @@ class Painter {
   // Draws tightly packed 8-bit RGBA pixels (R first in memory) stretched over `dest`, through a
   // streaming texture of that size.
   void DrawRawRGBA(const std::uint8_t* pixels, int w, int h, SDL_FRect dest);
+
+  // Triangles as SDL_RenderGeometry draws them, culled and cut to what can show.
+  void DrawTriangles(SDL_Texture* texture, std::span<const SDL_Vertex> verts, std::span<const int> indices);
+
+  // Where drawing can land now: the clip rectangle within the target (the whole target when
+  // there is no clip rectangle).
+  SDL_Rect DrawArea() const;
+  // Whether any of `box` (target pixels) can show in the draw area.
+  bool Shows(SDL_FRect box) const;
 
   void FillRect(SDL_FRect rect, SDL_Color color);
   void FillRoundedRect(SDL_FRect rect, float radius, SDL_Color color);
@@ -91,6 +109,9 @@ class Painter {
   };
 
   SDL_Texture* LoadPicture(const std::string& path, int bucket);
+  // The texture stretched over `dest`, turned clockwise by `angleDeg` about its centre.
+  void Copy(SDL_Texture* texture, SDL_FRect dest, double angleDeg, SDL_RendererFlip flip);
+  float LargestDraw() const;
   void ReportOnce(const std::string& what, const std::string& why);
   TTF_Font* Font(int px, int outline);
   const TextEntry* TextTexture(std::string_view text, int fontPx, TextAlign align, SDL_Color color,

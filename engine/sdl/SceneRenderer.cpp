@@ -180,6 +180,10 @@ void SceneRenderer::DrawMesh(MeshRenderer& m, const Projection& p) {
   SDL_FPoint bl = p.ToPixels(o.TransformPoint({-h.x, -h.y, 0}));
   SDL_FPoint br = p.ToPixels(o.TransformPoint({h.x, -h.y, 0}));
   SDL_FPoint tl = p.ToPixels(o.TransformPoint({-h.x, h.y, 0}));
+  SDL_FPoint tr{br.x + tl.x - bl.x, br.y + tl.y - bl.y};
+  SDL_FRect box{std::min({bl.x, br.x, tl.x, tr.x}), std::min({bl.y, br.y, tl.y, tr.y}), 0, 0};
+  box.w = std::max({bl.x, br.x, tl.x, tr.x}) - box.x, box.h = std::max({bl.y, br.y, tl.y, tr.y}) - box.y;
+  if (!painter_.Shows(box)) return;
   SDL_FPoint sizePx{std::hypot(br.x - bl.x, br.y - bl.y), std::hypot(tl.x - bl.x, tl.y - bl.y)};
   TextureRef tex;
   if (mat->mainTexture) {
@@ -361,7 +365,7 @@ void SceneRenderer::DrawTiledQuad(const TextureRef& tex, SDL_FPoint bl, SDL_FPoi
     SDL_SetTextureAlphaMod(tex.texture, 255);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, tex.texture, verts.data(), int(verts.size()), indices.data(), int(indices.size()));
+  painter_.DrawTriangles(tex.texture, verts, indices);
 }
 
 SceneRenderer::TextureRef SceneRenderer::Resolve(const std::shared_ptr<Texture>& t, SDL_FPoint sizePx) {

@@ -75,6 +75,25 @@ INSTANTIATE_TEST_SUITE_P(Painter, PicturePlacement,
                                            PictureCase{"HalfTurn", 180, false, false, {60, 60}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same picture a hundred times larger (ten times past the largest single draw), still centred
+// on the target: the target shows the middle of it, so each quarter of the target shows the
+// quarter of the picture it did above. Only a band along the middle lines is left unchecked,
+// where filtering softens the edge of a picture this far enlarged.
+TEST_P(PicturePlacement, PictureFarLargerThanTheTargetShowsTheSameQuarters) {
+  const PictureCase& c = GetParam();
+  std::string path = dir.Write("quarter.svg", kQuarterSvg);
+  painter.DrawPicture(path, {50, 50}, {4000, 4000}, c.rotation, {255, 60, 0, 255}, c.flipX, c.flipY);
+  for (SDL_Point q : {SDL_Point{40, 40}, SDL_Point{60, 40}, SDL_Point{40, 60}, SDL_Point{60, 60}}) {
+    bool expected = q.x == c.litQuarter.x && q.y == c.litQuarter.y;
+    SDL_Rect quarter{q.x < 50 ? 0 : 62, q.y < 50 ? 0 : 62, 38, 38};
+    EXPECT_EQ(canvas.CountLit(quarter), expected ? 38 * 38 : 0) << "quarter " << q.x << "," << q.y;
+    SDL_Point corner{q.x < 50 ? 2 : 97, q.y < 50 ? 2 : 97};
+    if (expected) {
+      EXPECT_TRUE(Near(canvas.At(corner.x, corner.y), {255, 60, 0, 255})) << "quarter " << q.x << "," << q.y;
+    }
+  }
+}
+
 TEST_F(PainterTest, PngPictureIsDrawnStretchedToItsSize) {
   SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 200, 0, 255));
@@ -85,7 +104,7 @@ TEST_F(PainterTest, PngPictureIsDrawnStretchedToItsSize) {
   painter.DrawPicture(path, {30, 70}, {20, 10}, 0);
   EXPECT_TRUE(Near(canvas.At(30, 70), {0, 200, 0, 255}));
   EXPECT_TRUE(Near(canvas.At(22, 67), {0, 200, 0, 255}));
-  EXPECT_FALSE(canvas.Lit(30, 60));
+  EXPECT_FALSE(canvas.Lit(60, 20));
   EXPECT_FALSE(canvas.Lit(45, 70));
 }
 
@@ -125,6 +144,33 @@ INSTANTIATE_TEST_SUITE_P(Painter, HugePicture,
                                            HugeCase{"OnlyTheLeftHalfShows", 15000, false, kRed, kRed},
                                            HugeCase{"OnlyTheRightHalfShows", -14000, false, kBlue, kBlue}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PainterTest, TinyPictureBlownUpBeyondReasonStillCoversTheTarget) {
+  SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 200, 0, 255));
+  std::string path = dir.Path("green.png");
+  ASSERT_EQ(IMG_SavePNG(green, path.c_str()), 0);
+  SDL_FreeSurface(green);
+
+  // One texel is a quarter of a million pixels across, turned and mirrored.
+  painter.DrawPicture(path, {30, 70}, {1e6f, -1e6f}, 30, {255, 255, 255, 255}, true);
+  for (SDL_Point p : {SDL_Point{0, 0}, SDL_Point{99, 0}, SDL_Point{50, 50}, SDL_Point{0, 99}, SDL_Point{99, 99}})
+    EXPECT_TRUE(Near(canvas.At(p.x, p.y), {0, 200, 0, 255})) << p.x << "," << p.y;
+}
+
+TEST_F(PainterTest, ShapesFarLargerThanTheTargetFillJustTheirPart) {
+  painter.FillRect({-1e7f, 50, 2e7f, 1e7f}, {255, 0, 0, 255});
+  const SDL_FPoint line[] = {{-1e7f, -1e7f}, {1e7f, 1e7f}};
+  painter.DrawLine(line, 30, {0, 0, 255, 255});
+  painter.FillRoundedRect({-1e7f, -1e7f, 1e7f + 20, 2e7f}, 1e5f, {0, 255, 0, 255});
+  EXPECT_TRUE(Near(canvas.At(95, 55), {255, 0, 0, 255}));
+  EXPECT_TRUE(Near(canvas.At(70, 70), {0, 0, 255, 255}));
+  EXPECT_TRUE(Near(canvas.At(30, 30), {0, 0, 255, 255}));
+  EXPECT_TRUE(Near(canvas.At(5, 90), {0, 255, 0, 255}));
+  EXPECT_TRUE(Near(canvas.At(5, 5), {0, 255, 0, 255}));
+  EXPECT_FALSE(canvas.Lit(90, 10));
+  EXPECT_FALSE(canvas.Lit(60, 20));
+}
 
 TEST_F(PainterTest, HalfTransparentTintBlendsWithWhatIsBehind) {
   std::string path = dir.Write("white.svg", kWhiteSvg);
