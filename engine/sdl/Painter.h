@@ -95,7 +95,6 @@ class Painter {
   std::size_t CachedTextCount() const { return textCache_.size(); }
 
  private:
-  bool ClipToOutput(SDL_Texture* texture, SDL_FRect& dest, SDL_Rect& src, bool flipX, bool flipY) const;
   struct TextKey {
     std::string text;
     int size, outline, align;
