@@ -27,13 +27,17 @@ PE_COMPONENT(WebViewController, eng::Component) {
 
 void WebViewController::Created() {
   instance = this;
+  AdManager::Parts.ShowToastMsg = [this](const std::string& message) { ShowToastMsg(message); };
   eng::services().webView->SetListener([self = eng::Handle<WebViewController>(this)](
                                            const std::string& message, const std::string& argument) {
     if (WebViewController* web = self.get()) web->OnWebViewMessage(message, argument);
   });
 }
 
-void WebViewController::Destroyed() { eng::services().webView->SetListener(nullptr); }
+void WebViewController::Destroyed() {
+  eng::services().webView->SetListener(nullptr);
+  if (instance.get() == this) AdManager::Parts.ShowToastMsg = nullptr;
+}
 
 void WebViewController::LoadDummyUrls() {
   eng::services().webView->Preload(eng::WebPageKind::Exit, ExitLink());

@@ -24,7 +24,12 @@ PE_COMPONENT(WelcomePageHandler, eng::Component) {
 
 void WelcomePageHandler::Created() {
   instance = this;
+  AdManager::Parts.OpenWelcomePage = [this] { Open(); };
   object().SetActive(false);
+}
+
+void WelcomePageHandler::Destroyed() {
+  if (instance.get() == this) AdManager::Parts.OpenWelcomePage = nullptr;
 }
 
 void WelcomePageHandler::Open() {

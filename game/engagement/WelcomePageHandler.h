@@ -30,6 +30,7 @@ class WelcomePageHandler : public eng::Component {
 
  protected:
   void Created() override;
+  void Destroyed() override;
 
  private:
   void ShowClaimButton();

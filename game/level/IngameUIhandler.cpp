@@ -15,7 +15,6 @@
 #include "game/level/Levelshandler.h"
 #include "game/level/Playercontroller.h"
 #include "game/level/SkipLevel.h"
-#include "game/rewards/Upgradepagehandler.h"
 #include "game/session/AdManager.h"
 
 PE_COMPONENT(IngameUIhandler, eng::Component) {
@@ -84,7 +83,7 @@ void IngameUIhandler::Showsettingspage() {
 
 // The roster page lets the hero walk on when it closes.
 void IngameUIhandler::Showupgradepage() {
-  if (Upgradepagehandler* page = Upgradepagehandler::Instance()) page->Open();
+  if (OpenUpgradePage) OpenUpgradePage();
   if (Playercontroller* hero = Playercontroller::Obj.get()) hero->Movetonextpoint = false;
 }
 

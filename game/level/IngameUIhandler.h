@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,9 @@ class IngameUIhandler : public eng::Component {
   eng::Handle<eng::Object> SkipButton;  // hidden on the last level
   static inline eng::Handle<IngameUIhandler> _instance;
   static IngameUIhandler* Instance() { return _instance.get(); }
+  // Opens the character roster page, which fills this in when it is created and clears it when
+  // it goes. Empty: there is no roster page to open.
+  static inline std::function<void()> OpenUpgradePage;
   eng::Handle<eng::Object> KeySpawn;  // the key that flies into its slot on an award
   std::vector<eng::Handle<eng::Image>> Allkeys;  // slot i shows when more than i keys are held
   int Keycount = 0;

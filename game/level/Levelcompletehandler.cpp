@@ -13,7 +13,6 @@
 #include "game/core/SoundManager.h"
 #include "game/core/StoreManager.h"
 #include "game/level/Levelshandler.h"
-#include "game/rewards/UnlockNewCharacter.h"
 #include "game/session/AdManager.h"
 
 PE_COMPONENT(Levelcompletehandler, eng::Component) {
@@ -216,7 +215,7 @@ void Levelcompletehandler::RandomTween() {
 
 void Levelcompletehandler::CheckNewCharacterUlock() {
   if (Levelshandler::Levelnumber % kGroupSize != 0) return;
-  if (UnlockNewCharacter* reveal = UnlockNewCharacter::Instance()) reveal->Open();
+  if (OpenNewCharacterReveal) OpenNewCharacterReveal();
 }
 
 void Levelcompletehandler::Leave(int levelAfter) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -18,6 +19,9 @@ class Levelcompletehandler : public eng::Component {
  public:
   static inline eng::Handle<Levelcompletehandler> _instance;
   static Levelcompletehandler* Instance() { return _instance.get(); }
+  // Opens the new-hero reveal, which belongs to the character roster: the reveal fills this in
+  // when it is created and clears it when it goes. Empty: there is no reveal to open.
+  static inline std::function<void()> OpenNewCharacterReveal;
   eng::Handle<eng::Object> Nextbutton;
   eng::Handle<eng::Object> Bossfightbutton;  // instead of the next button on levels 4, 9, 14...
   eng::Handle<eng::Object> ChestBoxButton;   // shown at three keys

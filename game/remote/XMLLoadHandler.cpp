@@ -6,7 +6,14 @@
 
 PE_COMPONENT(XMLLoadHandler, eng::Component) {}
 
-void XMLLoadHandler::Created() { instance = this; }
+void XMLLoadHandler::Created() {
+  instance = this;
+  AdManager::Parts.IsXmlDataLoaded = [this] { return IsXmlDataLoaded; };
+}
+
+void XMLLoadHandler::Destroyed() {
+  if (instance.get() == this) AdManager::Parts.IsXmlDataLoaded = nullptr;
+}
 
 void XMLLoadHandler::Started() {
   IsXmlDataLoaded = false;

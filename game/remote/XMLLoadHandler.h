@@ -17,6 +17,7 @@ class XMLLoadHandler : public eng::Component {
  protected:
   void Created() override;
   void Started() override;
+  void Destroyed() override;
 
  private:
   void CommonDocumentNotFetched();

@@ -9,7 +9,19 @@ PE_COMPONENT(RewardCallbacksHandler, eng::Component) {
   t.Method("VideoRewardCallback", &RewardCallbacksHandler::VideoRewardCallback);
 }
 
-void RewardCallbacksHandler::Created() { instance = this; }
+void RewardCallbacksHandler::Created() {
+  instance = this;
+  AdManager::Parts.AddCoins = [this](int coins, AdManager::RewardDescType desc, AdManager::RewardType type) {
+    AddCoins(coins, desc, type);
+  };
+  AdManager::Parts.VideoRewardCallback = [this](bool isRewarded) { VideoRewardCallback(isRewarded); };
+}
+
+void RewardCallbacksHandler::Destroyed() {
+  if (instance.get() != this) return;
+  AdManager::Parts.AddCoins = nullptr;
+  AdManager::Parts.VideoRewardCallback = nullptr;
+}
 
 void RewardCallbacksHandler::AddCoins(int coins, AdManager::RewardDescType rewardDescType,
                                       AdManager::RewardType rewardType) {

@@ -19,4 +19,5 @@ class RewardCallbacksHandler : public eng::Component {
 
  protected:
   void Created() override;
+  void Destroyed() override;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/FieldTypes.h"
 #include "engine/tween/Tween.h"
+#include "game/level/Levelcompletehandler.h"
 #include "game/rewards/Upgradepagehandler.h"
 
 PE_COMPONENT(UnlockNewCharacter, eng::Component) {
@@ -29,7 +30,12 @@ std::mt19937& Dice() {
 
 void UnlockNewCharacter::Created() {
   _instance = this;
+  Levelcompletehandler::OpenNewCharacterReveal = [this] { Open(); };
   object().SetActive(false);
+}
+
+void UnlockNewCharacter::Destroyed() {
+  if (_instance.get() == this) Levelcompletehandler::OpenNewCharacterReveal = nullptr;
 }
 
 void UnlockNewCharacter::Open() {

@@ -30,4 +30,5 @@ class UnlockNewCharacter : public eng::Component {
 
  protected:
   void Created() override;
+  void Destroyed() override;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/FieldTypes.h"
 #include "engine/tween/Tween.h"
 #include "game/core/StoreManager.h"
+#include "game/level/IngameUIhandler.h"
 #include "game/level/Playercontroller.h"
 #include "game/rewards/Characterupgradestatus.h"
 #include "game/session/AdManager.h"
@@ -34,10 +35,15 @@ int Upgradepagehandler::Highestowned() {
 
 void Upgradepagehandler::Created() {
   _instance = this;
+  IngameUIhandler::OpenUpgradePage = [this] { Open(); };
   object().SetActive(false);
   CheckSelection();
   Checkcharacterimg(StoreManager::Characterselected);
   Checkavailablecoins();
+}
+
+void Upgradepagehandler::Destroyed() {
+  if (_instance.get() == this) IngameUIhandler::OpenUpgradePage = nullptr;
 }
 
 // With no choice yet (a fresh run), or a choice that is not owned, the roster plays the highest

@@ -39,6 +39,7 @@ class Upgradepagehandler : public eng::Component {
 
  protected:
   void Created() override;
+  void Destroyed() override;
   void Frame() override;
 
  private:

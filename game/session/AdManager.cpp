@@ -14,10 +14,6 @@
 #include "game/core/Settingspagehandler.h"
 #include "game/core/StoreManager.h"
 #include "game/core/UpdateMyCoins.h"
-#include "game/engagement/WebViewController.h"
-#include "game/engagement/WelcomePageHandler.h"
-#include "game/remote/XMLLoadHandler.h"
-#include "game/rewards/RewardCallbacksHandler.h"
 #include "game/session/AllAdsHandler.h"
 #include "game/session/FacebookAdHandler.h"
 
@@ -166,7 +162,7 @@ void AdManager::OpenWelcomePage() {
     return;
   }
   ShowLoading(false);
-  if (WelcomePageHandler* page = WelcomePageHandler::instance.get()) page->Open();
+  if (Parts.OpenWelcomePage) Parts.OpenWelcomePage();
 }
 
 void AdManager::LoadFirstScene() {
@@ -194,8 +190,7 @@ void AdManager::CheckWelcomepageClose() {
     OpenWelcomePage();
     return;
   }
-  XMLLoadHandler* configuration = XMLLoadHandler::instance.get();
-  if (configuration && configuration->IsXmlDataLoaded) {
+  if (Parts.IsXmlDataLoaded && Parts.IsXmlDataLoaded()) {
     CancelInvoke(kLoadFirstScene);
     LoadFirstScene();
     return;
@@ -239,8 +234,8 @@ void AdManager::UpgradeUnlockPopupCheckDone() {
 
 eng::Routine AdManager::AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc) {
   co_await eng::WaitSeconds{waitTime};
-  if (RewardCallbacksHandler* rewards = RewardCallbacksHandler::instance.get())
-    rewards->AddCoins(coins, TypeofDesc, RewardType::Coins);
+  if (Parts.AddCoins)
+    Parts.AddCoins(coins, TypeofDesc, RewardType::Coins);
   else
     StoreManager::ADDCOINS(coins);
 }
@@ -351,8 +346,8 @@ void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
 // The reward of a request made without a callback: the reward operation's when it is there
 // (it thanks the player in the claim popup), else straight into the wallet.
 void AdManager::PayVideoReward(bool isRewarded) {
-  if (RewardCallbacksHandler* rewards = RewardCallbacksHandler::instance.get()) {
-    rewards->VideoRewardCallback(isRewarded);
+  if (Parts.VideoRewardCallback) {
+    Parts.VideoRewardCallback(isRewarded);
     return;
   }
   if (!isRewarded || VideoRewardType != RewardType::Coins) return;
@@ -370,8 +365,8 @@ void AdManager::Privacypolicybuttonfunction() { OpenPage("privacypolicy", Privac
 void AdManager::Termsofserviceuttonfunction() { OpenPage("Termsofservice", Termofserviceurl); }
 
 void AdManager::ShowToast(const std::string& msg) {
-  if (WebViewController* web = WebViewController::instance.get())
-    web->ShowToastMsg(msg);
+  if (Parts.ShowToastMsg)
+    Parts.ShowToastMsg(msg);
   else
     eng::services().toast->ShowToast(msg);
 }

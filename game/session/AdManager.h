@@ -28,6 +28,19 @@ class AdManager : public eng::Component {
   enum class GameCategory { Driving = 0, Simulation = 1, Action = 2, Racing = 3, Casual = 4, Tapping = 5, Match3 = 6, Other = 7 };
   enum class GameResolution { LandScape = 0, Portrait = 1 };
 
+  // What the session manager asks of the parts that sit on top of it: the welcome page, the
+  // web view's toast, the remote configuration and the reward operation. Each part fills in its
+  // calls when it is created and clears them when it goes; an empty call is a part that is not
+  // in the game, and the session manager does without it.
+  struct SessionPartCalls {
+    std::function<void()> OpenWelcomePage;
+    std::function<void(const std::string&)> ShowToastMsg;
+    std::function<bool()> IsXmlDataLoaded;
+    std::function<void(int, RewardDescType, RewardType)> AddCoins;
+    std::function<void(bool)> VideoRewardCallback;
+  };
+  static inline SessionPartCalls Parts;
+
   // Called once with true when the video was watched to its reward, false when it was cut short.
   using RewardVideoCallback = std::function<void(bool)>;
   using UpgradeUnlockCallback = std::function<void()>;

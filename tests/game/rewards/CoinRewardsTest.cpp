@@ -122,6 +122,22 @@ TEST_F(CoinRewards, TwoDelayedRewardsBothPayAndTheLaterWritesThePopup) {
   EXPECT_EQ(Line("RewardDesc"), "Your reward 70 Coins");
 }
 
+// Once the reward operation has gone, the session manager no longer reaches it: a delayed
+// reward and a video asked for without a callback go straight into the wallet, unthanked.
+TEST_F(CoinRewards, WithoutTheRewardOperationRewardsGoStraightIntoTheWallet) {
+  rt->world().Destroy(&Rewards());
+  Frame();
+  ASSERT_FALSE(RewardCallbacksHandler::instance);
+  ads->StartRoutine(ads->AddCoinsWithDelay(2, 50, Desc::Rating));
+  Run(2.1f);
+  EXPECT_EQ(StoreManager::GET_COINS(), 150);
+  ads->ShowRewardVideo(40, Kind::Coins);
+  ASSERT_EQ(VideosShown(), 1);
+  EndVideo(true);
+  EXPECT_EQ(StoreManager::GET_COINS(), 190);
+  EXPECT_FALSE(Shown(kClaim));
+}
+
 TEST_F(CoinRewards, ExtraVideoWatchedPaysWithoutReopeningAndToastsTwice) {
   ads->RewardToWatchAnotherVideo = 25;
   Rewards().AddCoins(50, Desc::Rating, Kind::Coins);
