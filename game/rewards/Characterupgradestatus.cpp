@@ -87,12 +87,7 @@ void Characterupgradestatus::Unlockcharacterfunc() {
   }
   if (Currentcharacterpurchasetype == Purchasetype::Videobased) {
     Isvideowatched = false;
-    if (AdManager* ads = AdManager::instance.get()) {
-      eng::Handle<Characterupgradestatus> self(this);
-      ads->ShowRewardVideoWithCallback([self](bool rewarded) {
-        if (rewarded && self) self->Isvideowatched = true;
-      });
-    }
+    AdManager::ShowRewardVideoFor(*this, [this](bool rewarded) { Isvideowatched = rewarded; });
   } else if (StoreManager::CHECK_AND_DEDUCTCOINS(Pricevalue)) {
     Unlockcharacternow();
   } else {

@@ -73,12 +73,7 @@ void CoinsClaimPopHandler::Close() { object().SetActive(false); }
 
 void CoinsClaimPopHandler::WatchVideoClick() {
   Isvideowatched = false;
-  AdManager* ads = AdManager::instance.get();
-  if (!ads) return;
-  eng::Handle<CoinsClaimPopHandler> self(this);
-  ads->ShowRewardVideoWithCallback([self](bool rewarded) {
-    if (rewarded && self) self->Isvideowatched = true;
-  });
+  AdManager::ShowRewardVideoFor(*this, [this](bool rewarded) { Isvideowatched = rewarded; });
 }
 
 void CoinsClaimPopHandler::Frame() {

@@ -82,11 +82,6 @@ void RotatingPanelsPopup::EnableAllcalimsbuttons() {
 }
 
 void RotatingPanelsPopup::CloseOnWatchedVideo() {
-  AdManager* ads = AdManager::instance.get();
   videoWatched_ = false;
-  if (!ads) return;
-  eng::Handle<RotatingPanelsPopup> self(this);
-  ads->ShowRewardVideoWithCallback([self](bool rewarded) {
-    if (rewarded && self) self->videoWatched_ = true;
-  });
+  AdManager::ShowRewardVideoFor(*this, [this](bool rewarded) { videoWatched_ = rewarded; });
 }

@@ -76,12 +76,7 @@ void Upgradepagehandler::Close() {
 
 void Upgradepagehandler::Watchvideobuttonclicked() {
   Isvideowatched = false;
-  AdManager* ads = AdManager::instance.get();
-  if (!ads) return;
-  eng::Handle<Upgradepagehandler> self(this);
-  ads->ShowRewardVideoWithCallback([self](bool rewarded) {
-    if (rewarded && self) self->Isvideowatched = true;
-  });
+  AdManager::ShowRewardVideoFor(*this, [this](bool rewarded) { Isvideowatched = rewarded; });
 }
 
 void Upgradepagehandler::Frame() {
