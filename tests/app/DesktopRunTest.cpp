@@ -213,7 +213,7 @@ TEST_F(PlayersHome, DevelopmentRunsWithoutADataFolderLeaveThePlayersProgressAlon
                                          {"--level 9 --headless --frames 30", 0},
                                          {"--level 3 --dev-keys --headless --frames 30", 0},
                                          {"--scene Sample --headless --frames 5", 0},
-                                         {"--scene Menu --headless --frames 20 --screenshot '" + (dir / "x.png").string() + "'", 0},
+                                         {"--headless --frames 20 --screenshot '" + (dir / "x.png").string() + "'", 0},
                                          {"--level 99999 --headless --frames 5", 2}}) {
     std::string log;
     EXPECT_EQ(Run(c.args, log), c.status) << c.args << "\n" << log;
