@@ -1,9 +1,11 @@
 #include "game/rewards/Bossfighthandler.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Activation.h"
 #include "engine/core/FieldTypes.h"
 #include "engine/tween/Tween.h"
 #include "game/core/StoreManager.h"
+#include "game/core/StoredSwitches.h"
 #include "game/level/Levelcompletehandler.h"
 
 PE_COMPONENT(Bossfighthandler, eng::Component) {
@@ -11,6 +13,8 @@ PE_COMPONENT(Bossfighthandler, eng::Component) {
   t.Field("Crab", &Bossfighthandler::Crab);
   t.Field("Effect", &Bossfighthandler::Effect);
   t.Field("Availablecoinstext", &Bossfighthandler::Availablecoinstext);
+  t.Field("Titlesound", &Bossfighthandler::Titlesound);
+  t.Field("Effectsound", &Bossfighthandler::Effectsound);
   t.Method("Open", &Bossfighthandler::Open);
   t.Method("Taptocontinuebuttonfunc", &Bossfighthandler::Taptocontinuebuttonfunc);
   t.Method("ShowTitle", &Bossfighthandler::ShowTitle);
@@ -40,6 +44,7 @@ void Bossfighthandler::Open() {
 
 // The title slams in from large and the boss drops in, so the card lands as an event.
 void Bossfighthandler::ShowTitle() {
+  PlayEffect(Titlesound);
   if (eng::Object* title = BossFight.get()) {
     title->SetActive(true);
     eng::Tween::Cancel(*title);
@@ -56,6 +61,7 @@ void Bossfighthandler::ShowTitle() {
 }
 
 void Bossfighthandler::ShowEffect() {
+  PlayEffect(Effectsound);
   if (eng::Object* effect = Effect.get()) {
     effect->SetActive(true);
     eng::Tween::Cancel(*effect);
@@ -75,3 +81,8 @@ void Bossfighthandler::Close() { object().SetActive(false); }
 
 // The card has no way back: a boss level is already won when it shows.
 void Bossfighthandler::Retrybuttonfunc() {}
+
+void Bossfighthandler::PlayEffect(const eng::AudioClip* clip) {
+  if (!clip || !StoredSwitches::GetSound()) return;
+  if (auto* source = GetComponent<eng::AudioSource>()) source->PlayOneShot(clip);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
@@ -15,6 +16,8 @@ class Bossfighthandler : public eng::Component {
   eng::Handle<eng::Object> Crab;
   eng::Handle<eng::Object> Effect;
   eng::Handle<eng::Text> Availablecoinstext;
+  const eng::AudioClip* Titlesound = nullptr;
+  const eng::AudioClip* Effectsound = nullptr;
 
   static constexpr float kTitleDelay = 0.1f;
   static constexpr float kEffectDelay = 0.5f;
@@ -30,4 +33,7 @@ class Bossfighthandler : public eng::Component {
  protected:
   void Created() override;
   void Destroyed() override;
+
+ private:
+  void PlayEffect(const eng::AudioClip* clip);
 };

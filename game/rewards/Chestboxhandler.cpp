@@ -169,6 +169,7 @@ void Chestboxhandler::EnableClickedBox() {
   if (!object().activeInHierarchy()) {
     shownCoins_ = StoreManager::GET_COINS();
     SetText(Availablecoinstext, std::to_string(shownCoins_));
+    if (Levelcompletehandler* page = Levelcompletehandler::Instance()) page->Checkavailablecoins();
   }
 }
 
@@ -275,7 +276,10 @@ void Chestboxhandler::Close() {
   // when their boxes' prizes are drawn.
   AfterTweenEnd();
   object().SetActive(false);
-  if (Levelcompletehandler* page = Levelcompletehandler::Instance()) page->Checkchestboxstatus();
+  if (Levelcompletehandler* page = Levelcompletehandler::Instance()) {
+    page->Checkchestboxstatus();
+    page->Checkavailablecoins();  // the page's own counter shows the chests' winnings too
+  }
 }
 
 void Chestboxhandler::PlayEffect(const eng::AudioClip* clip) {

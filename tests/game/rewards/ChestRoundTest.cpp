@@ -133,6 +133,7 @@ TEST_F(ChestRound, ClosingDuringTheFlightStillPaysAndClearsTheCoins) {
   EXPECT_FALSE(Shown(kRound));
   Run(1);
   EXPECT_GT(StoreManager::GET_COINS(), paid);
+  EXPECT_EQ(Complete().Availablecoinstext->text, std::to_string(StoreManager::GET_COINS()));
   EXPECT_TRUE(Round().CoinsList.empty());
   // Two keys left: the meter shows two thirds and the chest button has gone.
   EXPECT_NEAR(Complete().ChestBoxImg->fillAmount(), 2.f / 3.f, 1e-5f);
