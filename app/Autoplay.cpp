@@ -13,8 +13,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
+#include "engine/ui/Text.h"
 #include "game/core/StoreManager.h"
 #include "game/level/Levelshandler.h"
+#include "game/rewards/Bossfighthandler.h"
+#include "game/rewards/Chestboxhandler.h"
 
 namespace {
 
@@ -34,6 +37,11 @@ void Walk(eng::Object& o, const F& visit) {
   visit(o);
   for (auto& child : o.children()) Walk(*child, visit);
 }
+
+// A box's coins land and its prize is paid within this long of the press.
+constexpr float kChestSettle = 2.5f;
+
+bool Showing(eng::Component* page) { return page && page->object().activeInHierarchy(); }
 
 // A popup over the complete page comes 2 s after the page: a level that has one waits for it.
 constexpr float kPopupWait = 4.f;
@@ -81,6 +89,60 @@ eng::Vec2 ScreenPoint(const eng::Button& b) {
 const std::vector<std::string>& Autoplay::NextLevelMethods() {
   static const std::vector<std::string> names = {"Nextbuttonfunc", "Bossfightbuttonfunc"};
   return names;
+}
+
+const std::vector<std::string>& Autoplay::ChestMethods() {
+  static const std::vector<std::string> names = {"OpenChestBox"};
+  return names;
+}
+
+const std::vector<std::string>& Autoplay::ChestBoxMethods() {
+  static const std::vector<std::string> names = {"Chestboxpressedfunc"};
+  return names;
+}
+
+const std::vector<std::string>& Autoplay::ChestCloseMethods() {
+  static const std::vector<std::string> names = {"Close"};
+  return names;
+}
+
+const std::vector<std::string>& Autoplay::BossContinueMethods() {
+  static const std::vector<std::string> names = {"Taptocontinuebuttonfunc"};
+  return names;
+}
+
+void Autoplay::Tap(const std::vector<std::string>& methods) {
+  tapMethods_ = &methods;
+  tapFrames_ = 2;
+}
+
+void Autoplay::ChestRound(eng::Runtime& rt, float dt) {
+  chestWait_ += dt;
+  int keys = Chestboxhandler::Keys();
+  if (keys > 0) {
+    if (chestWait_ >= kButtonSettle && ButtonCalling(rt.world(), ChestBoxMethods())) {
+      Tap(ChestBoxMethods());
+      ++chestBoxes_;
+      chestWait_ = 0;
+    }
+    return;
+  }
+  if (chestWait_ < kChestSettle) return;
+  int wallet = StoreManager::GET_COINS();
+  std::string shown;
+  if (Chestboxhandler* round = Chestboxhandler::Instance())
+    for (auto& box : round->AllBoxes) {
+      if (!box || box->children().size() < 2) continue;
+      eng::Object& prize = *box->children()[1];
+      if (!prize.activeSelf() || prize.children().empty()) continue;
+      if (auto* text = prize.children()[0]->GetComponent<eng::Text>()) shown += " " + text->text;
+    }
+  out_ << "autoplay: chest round after level " << levels_[at_].number << ": " << chestBoxes_
+       << " boxes showed" << shown << " and paid " << wallet - walletBefore_ << " coins (wallet "
+       << walletBefore_ << " -> " << wallet << ")" << std::endl;
+  Tap(ChestCloseMethods());
+  chestDone_ = true;
+  waited_ = 0;  // the page is back: its next-level button comes as after the stars
 }
 
 const std::vector<std::string>& Autoplay::SkipMethods() {
@@ -206,13 +268,27 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
         break;
       }
       popupWait_ = 0;
+      if (Showing(Chestboxhandler::Instance())) {
+        ChestRound(rt, dt);
+        break;
+      }
+      if (!chestDone_ && ButtonCalling(rt.world(), ChestMethods())) {
+        chestWait_ += dt;
+        if (chestWait_ >= kButtonSettle) {
+          walletBefore_ = StoreManager::GET_COINS();
+          chestBoxes_ = 0;
+          chestWait_ = 0;
+          Tap(ChestMethods());
+        }
+        break;
+      }
       bool popupDue = levels_[at_].number % kPopupEveryLevels == 0 && !popupSeen_ && waited_ < kPopupWait;
       seen_ = NextLevelButton(rt.world()) ? seen_ + dt : 0;
       if (seen_ >= kButtonSettle && !popupDue) {
         phase_ = Phase::AwaitingLoad;
         tapMethods_ = &NextLevelMethods();
         tapFrames_ = 2;
-        waited_ = 0;
+        waited_ = chestWait_ = 0;
       } else if (waited_ >= kPageWait) {
         // No complete page in this scene: go on as its next-level button would.
         if (!warnedNoPage_)
@@ -226,6 +302,16 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
     }
     case Phase::AwaitingLoad: {
       waited_ += dt;
+      if (Showing(Bossfighthandler::Instance()) && !bossTapped_ && tapFrames_ == 0) {
+        // The card goes on by itself at 2 s; a player taps through it a little sooner.
+        chestWait_ += dt;
+        if (chestWait_ >= kButtonSettle) {
+          out_ << "autoplay: boss fight after level " << levels_[at_].number << std::endl;
+          Tap(BossContinueMethods());
+          bossTapped_ = true;
+        }
+        break;
+      }
       bool reloaded = Levelshandler::Obj && Levelshandler::Obj.get() != scene_;
       bool stored = StoreManager::Totallevelsunlocked() == levels_[at_].number + 1;
       if (at_ + 1 >= levels_.size() && stored) {
@@ -291,8 +377,8 @@ void Autoplay::LevelOver(eng::Runtime& rt, bool won) {
     out_ << "level " << level.number << ": won in " << seconds << " s" << std::endl;
     ++won_;
     phase_ = Phase::AwaitingPage;
-    waited_ = seen_ = popupWait_ = 0;
-    popupSeen_ = false;
+    waited_ = seen_ = popupWait_ = chestWait_ = 0;
+    popupSeen_ = chestDone_ = bossTapped_ = false;
     return;
   }
   ++lost_;

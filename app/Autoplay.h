@@ -15,7 +15,8 @@ class Object;
 
 // Plays levels one after another by the level checker's shortest solutions, through the same
 // pointer events a player's finger makes, and leaves each won level through the complete
-// page's next-level button as a player would. A level marked to go by video is skipped through
+// page's next-level button as a player would, through the chest round when its button shows
+// and the boss-fight card when one comes. A level marked to go by video is skipped through
 // the HUD's skip button instead, its reward video closed at its end. One line per level:
 // "level N: won in T s", "level N: skipped by video" or "level N: lost (cause)". The game's own
 // levels are reached as a player reaches them: through the start-up scene, accepting its welcome
@@ -50,6 +51,12 @@ class Autoplay : public FrameHook {
   // Names of the methods of popups that open over the complete page and are left by going on
   // (the new-character reveal of every fifth level).
   static const std::vector<std::string>& PopupContinueMethods();
+  // The complete page's chest button, the round's boxes and its close button, and the boss
+  // card's tap area.
+  static const std::vector<std::string>& ChestMethods();
+  static const std::vector<std::string>& ChestBoxMethods();
+  static const std::vector<std::string>& ChestCloseMethods();
+  static const std::vector<std::string>& BossContinueMethods();
 
  private:
   enum class Phase { StartingUp, Playing, AwaitingPage, AwaitingLoad, SkipPressing, SkipWatching, Done };
@@ -59,6 +66,9 @@ class Autoplay : public FrameHook {
   void GoOn(eng::Runtime& rt);
   void Skipping(eng::Runtime& rt, float dt);
   void StartingUp(eng::Runtime& rt, float dt);
+  // Plays an open chest round: a box per key, then close once the coins have landed.
+  void ChestRound(eng::Runtime& rt, float dt);
+  void Tap(const std::vector<std::string>& methods);
 
   std::vector<Level> levels_;
   std::ostream& out_;
@@ -75,6 +85,9 @@ class Autoplay : public FrameHook {
   int won_ = 0, lost_ = 0, stuck_ = 0;
   bool warnedNoPage_ = false;
   bool accepted_ = false;
+  float chestWait_ = 0;
+  bool chestDone_ = false, bossTapped_ = false;
+  int chestBoxes_ = 0, walletBefore_ = 0;
 };
 
 // Finds the shortest solutions of the levels of `--levels A-B` (all by default) with the level

@@ -160,7 +160,8 @@ void Levelcompletehandler::Open() {
   eng::SetActive(Effect, false);
   StartRoutine(ShowStars());
   ReportPage(AdManager::LCPage, n);
-  if (StoredKeys() == 3)
+  // A stored count above three (from an older game) still opens the round, which spends three.
+  if (StoredKeys() >= 3)
     eng::SetActive(ChestBoxButton, true);
   else
     Invoke("RandomTween", 3);
@@ -181,6 +182,7 @@ void Levelcompletehandler::Checkavailablecoins() {
 }
 
 void Levelcompletehandler::Checkchestboxstatus() {
+  if (StoredKeys() < 3) eng::SetActive(ChestBoxButton, false);
   if (!ChestBoxImg) return;
   ChestBoxImg->SetFillAmount(0);
   ChestBoxImg->SetFillAmount(std::clamp(float(StoredKeys()) / 3.f, 0.f, 1.f));
@@ -236,9 +238,23 @@ void Levelcompletehandler::Nextbuttonfunc() {
     next();
 }
 
-// The boss-fight interlude loads the next level by itself once it is part of the game; until
-// then the button leads straight on.
-void Levelcompletehandler::Bossfightbuttonfunc() { Nextbuttonfunc(); }
+// The boss-fight card loads the next level by itself when it is done.
+void Levelcompletehandler::Bossfightbuttonfunc() {
+  if (!OpenBossFight) {
+    Nextbuttonfunc();
+    return;
+  }
+  eng::Handle<Levelcompletehandler> self(this);
+  auto boss = [self] {
+    Unlocknextlevel(Levelshandler::Levelnumber);
+    if (self) self->Leave(Levelshandler::Levelnumber);
+    if (OpenBossFight) OpenBossFight();
+  };
+  if (AdManager* ads = AdManager::instance.get())
+    ads->CheckUpgradeUnlockPopup(Levelshandler::Levelnumber, boss);
+  else
+    boss();
+}
 
 void Levelcompletehandler::Retrybuttonfunc() {
   eng::Handle<Levelcompletehandler> self(this);
@@ -268,10 +284,9 @@ void Levelcompletehandler::ResetLevel() {
     restart();
 }
 
-// The chest round opens here once it is part of the game.
 void Levelcompletehandler::OpenChestBox() {
-  if (StoredKeys() != 3) return;
-  eng::SetActive(ChestBoxButton, false);
+  if (StoredKeys() < 3 || !OpenChestRound) return;
+  OpenChestRound();
 }
 
 void Levelcompletehandler::Watchvideofunc() {

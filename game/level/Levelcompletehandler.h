@@ -22,6 +22,10 @@ class Levelcompletehandler : public eng::Component {
   // Opens the new-hero reveal, which belongs to the character roster: the reveal fills this in
   // when it is created and clears it when it goes. Empty: there is no reveal to open.
   static inline std::function<void()> OpenNewCharacterReveal;
+  // The chest round and the boss-fight card, filled in the same way by the pages themselves.
+  // Without a boss card the boss-fight button leads straight to the next level.
+  static inline std::function<void()> OpenChestRound;
+  static inline std::function<void()> OpenBossFight;
   eng::Handle<eng::Object> Nextbutton;
   eng::Handle<eng::Object> Bossfightbutton;  // instead of the next button on levels 4, 9, 14...
   eng::Handle<eng::Object> ChestBoxButton;   // shown at three keys

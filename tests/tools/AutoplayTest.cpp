@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/core/StoreManager.h"
 #include "game/level/Playercontroller.h"
+#include "game/rewards/Chestboxhandler.h"
 #include "tests/tools/FixtureChapter.h"
 #include "tests/support/InMemoryPrefs.h"
 
@@ -193,6 +195,32 @@ TEST(AutoplayGame, PlaysEveryShippedLevelAndWinsThoseWithAWinningSequence) {
     if (r.level % 5 != 0 || !r.solvable()) continue;
     std::string reveal = "autoplay: new hero revealed after level " + std::to_string(r.level) + "\n";
     EXPECT_NE(run.out.find(reveal), std::string::npos) << reveal;
+  }
+  // Boss levels lead through the boss card.
+  for (const auto& r : reports) {
+    if ((r.level + 1) % 5 != 0 || !r.solvable() || r.level == count) continue;
+    std::string boss = "autoplay: boss fight after level " + std::to_string(r.level) + "\n";
+    EXPECT_NE(run.out.find(boss), std::string::npos) << boss;
+  }
+  // A key every third level: the third opens the chest round, whose three boxes pay what they show.
+  if (all && count >= 9) {
+    const std::string chest = "autoplay: chest round after level 9: 3 boxes showed";
+    size_t at = run.out.find(chest);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    std::istringstream line(run.out.substr(at + chest.size(), run.out.find('\n', at) - at - chest.size()));
+    int shown = 0;
+    std::string word;
+    for (int i = 0; i < 3 && line >> word; ++i) {
+      ASSERT_EQ(word[0], '$') << word;
+      int prize = std::stoi(word.substr(1));
+      EXPECT_TRUE(std::ranges::count(Chestboxhandler::RewardScore, prize)) << prize;
+      shown += prize;
+    }
+    std::string andWord, paidWord;
+    int paid = 0;
+    line >> andWord >> paidWord >> paid;
+    EXPECT_EQ(paidWord, "paid");
+    EXPECT_EQ(paid, shown) << run.out.substr(at, 200);
   }
   if (all) {
     EXPECT_EQ(run.Saved()->GetInt(StoreManager::LEVELS_UNLOCK, 0), count + 1);

@@ -120,11 +120,16 @@ TEST_F(PagesTest, ReplayingAnEarlierLevelLeavesTheFurthestLevelStored) {
   EXPECT_EQ(Levelshandler::Levelnumber, 8);
 }
 
-TEST_F(PagesTest, BossFightButtonLeadsOnToTheNextLevel) {
+TEST_F(PagesTest, BossFightButtonLeadsOnToTheNextLevelThroughTheBossCard) {
   Load(4);
   WinAndOpenPage();
   Tap(kPanel + "/BossFightBtn");
   EXPECT_EQ(Stored("LEVELSUNLOCK"), 5);
+  EXPECT_TRUE(Shown("Canvas/BossFight"));
+  EXPECT_EQ(Loading(), "");
+  Run(1.9f);
+  EXPECT_EQ(Loading(), "");
+  Run(0.12f);
   EXPECT_EQ(Loading(), "Game");
   EXPECT_TRUE(Sent(AdManager::LC, 5));
 }

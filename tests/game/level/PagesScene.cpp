@@ -52,6 +52,8 @@ void PagesTest::Load(int level, int levels, bool withSessionManager) {
       {"name": "SkipPage", "prefab": "prefabs/ui/SkipPage"},
       {"name": "NewCharacter", "prefab": "prefabs/ui/NewCharacter"},
       {"name": "RosterPage", "prefab": "prefabs/ui/RosterPage"},
+      {"name": "ChestRound", "prefab": "prefabs/ui/ChestRound"},
+      {"name": "BossFight", "prefab": "prefabs/ui/BossFight"},
       {"name": "Loading", "components": [{"type": "UIRect", "size": [1080, 1920]}, {"type": "LoadingPage"}]}]}]})";
   rt.reset();
   rt = std::make_unique<eng::Runtime>();

@@ -31,7 +31,7 @@ class StandInAdManager : public AdManager {
 };
 
 // The level scene's pages on their canvas, with the game's own prefabs: HUD, complete, fail
-// and skip pages, the new-character reveal and the roster page, a loading page, the sound manager, `levels` empty levels and the session
+// and skip pages, the new-character reveal, the roster page, the chest round and the boss card, a loading page, the sound manager, `levels` empty levels and the session
 // manager with its video adapters, reward operation and session popups, over scripted networks: network 2 fills every load, so a
 // reward video is ready at every level start until a test says otherwise.
 class PagesTest : public ::testing::Test {
