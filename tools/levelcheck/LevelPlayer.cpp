@@ -25,7 +25,7 @@
 #include "game/level/Pointhandler.h"
 #include "game/pieces/DragTheObject.h"
 #include "game/pieces/DragThePin.h"
-#include "game/pieces/Interactableobj.h"
+#include "game/hazards/Interactableobj.h"
 #include "game/pieces/MouseDetector.h"
 #include "game/pieces/MoveThePin.h"
 #include "game/pieces/PullAndBackPin.h"
