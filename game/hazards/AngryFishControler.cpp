@@ -81,6 +81,7 @@ void AngryFishControler::TriggerEnter(eng::Collider2D& other) {
   eng::Object& o = other.object();
   const std::string tag = o.tag;
   if (tag == "Player") {
+    Trigger("Bite");
     hazards::KillHero();
     return;
   }

@@ -40,6 +40,7 @@ void CrocodileControler::TriggerEnter(eng::Collider2D& other) {
   eng::Object& o = other.object();
   const std::string tag = o.tag;
   if (tag == "Player") {
+    if (Anim) Anim->SetTrigger("Bite");
     hazards::KillHero();
   } else if (tag == "Lava") {
     Die();

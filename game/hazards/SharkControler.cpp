@@ -130,6 +130,7 @@ void SharkControler::TriggerEnter(eng::Collider2D& other) {
 
 void SharkControler::Bite() {
   if (hazards::HeroIsDead()) return;
+  Trigger("Bite");
   hazards::KillHero();
   hazards::Play(audiosource.get(), SharkTeethBite);
   Isdead = true;  // it has eaten: it stops where it is
