@@ -389,6 +389,9 @@ std::string LevelPlayer::DeathCause() const {
     if (t.kind == "FallingStones") return "stone";
     if (t.kind == "Rotatebladeobj") return "blade";
     if (t.kind == "TreeController") return "plant";
+    if (t.kind == "SharkControler") return "shark";
+    if (t.kind == "AngryFishControler") return "angry fish";
+    if (t.kind == "CrocodileControler") return "crocodile";
     if (!t.kind.empty() || t.tag == "Shark") return "creature";
     if (t.tag == "Arrow") return "arrow";
     return "";
