@@ -1,5 +1,7 @@
 // The heaviest liquid level, LavaSmoke, played headless from the moment its pins are pulled:
-// the drain pin at once, the floor pin six seconds later, ten seconds of game time in all. The
+// the drain pin at once, the floor pin six seconds later, ten seconds of game time in all; and
+// the heaviest creature level, Level21, the same way: lava poured on a swimming shark, then the
+// gate. The
 // whole game runs (hero, pins and their animators, camera, drops, the receiving surface), and
 // the same bodies are stepped alone in a bare Box2D world, replaying the pins' and the hero's
 // moves and the drops the surface swallowed. Reported: game seconds per wall second
@@ -29,10 +31,18 @@ namespace {
 constexpr float kStep = 0.02f;  // one frame per physics step, so both worlds step alike
 constexpr int kSteps = 500;     // 10 s
 constexpr int kGateStep = 300;  // the floor pin, 6 s after the drain pin
-const char* kLevel = "LavaSmoke";
+// A level, its drop source and the two pins pulled, at the start and at kGateStep.
+struct LevelRun {
+  const char* level;
+  const char* source;
+  const char* first;
+  const char* second;
+};
+constexpr LevelRun kLiquid{"LavaSmoke", "Source", "DrainPin", "GatePin"};
+constexpr LevelRun kCreatures{"Level21", "Spout", "LavaPin", "GatePin"};
 
-std::string Scene() {
-  const std::string level = kLevel;
+std::string Scene(const LevelRun& run) {
+  const std::string level = run.level;
   return R"({"objects": [
     {"name": "SoundManager", "prefab": "prefabs/SoundManager"},
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -20],
@@ -74,11 +84,11 @@ struct Recording {
 
 class Ours {
  public:
-  explicit Ours(int drops) {
+  explicit Ours(int drops, const LevelRun& run = kLiquid) : run_(run) {
     StoreManager::Characterselected = 1;
     rt_ = std::make_unique<eng::Runtime>();
-    rt_->LoadSceneJson(Scene());
-    rt_->Get<Createwater>(std::string("Levels/") + kLevel + "/Source").LiquidCount = drops;
+    rt_->LoadSceneJson(Scene(run));
+    rt_->Get<Createwater>(std::string("Levels/") + run.level + "/" + run.source).LiquidCount = drops;
     // The hero walks its first stretch and the pour settles in its chamber.
     rt_->StepSeconds(4.f, kStep);
   }
@@ -88,7 +98,7 @@ class Ours {
 
   // An accepted swipe on the pin, as its touch handling makes it (the tests swipe for real).
   void Pull(const char* pin) {
-    auto& p = rt_->Get<MoveThePin>(std::string("Levels/") + kLevel + "/" + pin);
+    auto& p = rt_->Get<MoveThePin>(std::string("Levels/") + run_.level + "/" + pin);
     p.isMouseDown = true;
     p.CheckLockAndMove();
   }
@@ -96,8 +106,8 @@ class Ours {
   // Ten seconds from the pull; each frame holds exactly one physics step.
   void Run(Recording* rec = nullptr) {
     for (int step = 0; step < kSteps; ++step) {
-      if (step == 0) Pull("DrainPin");
-      if (step == kGateStep) Pull("GatePin");
+      if (step == 0) Pull(run_.first);
+      if (step == kGateStep) Pull(run_.second);
       rt_->Step(1, kStep);
       Record(rec, step);
     }
@@ -163,6 +173,7 @@ class Ours {
       if (rec->dropGone[i] < 0 && !drops_[i]->activeInHierarchy()) rec->dropGone[i] = step;
   }
 
+  LevelRun run_;
   std::unique_ptr<eng::Prefs> prefs_ = eng::Prefs::OpenInMemory();
   eng::ScopedPrefs usingPrefs_{*prefs_};
   std::unique_ptr<eng::Runtime> rt_;
@@ -244,8 +255,8 @@ class Bare {
 
 using Clock = std::chrono::steady_clock;
 
-Recording Record(int drops) {
-  Ours ours(drops);
+Recording Record(int drops, const LevelRun& run = kLiquid) {
+  Ours ours(drops, run);
   Recording rec = ours.Capture();
   ours.Run(&rec);
   return rec;
@@ -316,5 +327,28 @@ void LiquidLevelOursOverBare(benchmark::State& state) {
   state.counters["ratio"] = ours / bare;
 }
 BENCHMARK(LiquidLevelOursOverBare)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The creature level: the shark is a kinematic body the bare world replays along its path.
+void CreatureLevelOursOverBare(benchmark::State& state) {
+  int drops = int(state.range(0));
+  Recording rec = Record(drops, kCreatures);
+  double ours = 0, bare = 0;
+  for (auto _ : state) {
+    Bare b(rec);
+    auto t0 = Clock::now();
+    b.Run();
+    bare += std::chrono::duration<double>(Clock::now() - t0).count();
+    Ours o(drops, kCreatures);
+    t0 = Clock::now();
+    o.Run();
+    ours += std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  double steps = double(state.iterations()) * kSteps;
+  state.counters["ours_us_per_step"] = ours / steps * 1e6;
+  state.counters["bare_us_per_step"] = bare / steps * 1e6;
+  state.counters["ours_realtime_factor"] = steps * kStep / ours;
+  state.counters["ratio"] = ours / bare;
+}
+BENCHMARK(CreatureLevelOursOverBare)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -41,7 +41,7 @@ void DragThePin::PointerDown() {
     return;
   }
   if (AngryFishReff) {
-    AngryFishReff->SetPath(FishMoveIndex, false);
+    AngryFishReff->SetPath(FishMoveIndex);
     AngryFishReff->Startactionnow = true;
     FishMoveIndex = pieces::kPathUsed;
   }

@@ -4,7 +4,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "game/pieces/Interactableobj.h"
+#include "game/hazards/AngryFishControler.h"
+#include "game/hazards/Interactableobj.h"
+#include "game/hazards/SharkControler.h"
 
 // A pin toggled by a tap. It glides towards the marker of its state; each arrival at the
 // pulled-out marker plays the pin sound and may send the hero on, off the platform it rode.
@@ -22,9 +24,9 @@ class DragThePin : public eng::Component {
   bool isPlayerParent = true;
   std::vector<eng::Handle<eng::Object>> DisableObjs;  // active while pushed in
   std::vector<eng::Handle<eng::Object>> EnableObjs;   // active while pulled out
-  eng::Handle<Interactableobj> AngryFishReff;
+  eng::Handle<AngryFishControler> AngryFishReff;
   int FishMoveIndex = 0;
-  eng::Handle<Interactableobj> SharkReff;
+  eng::Handle<::SharkControler> SharkReff;
   int SharkMoveIndex = 0;
 
   void MoveThePlayer();

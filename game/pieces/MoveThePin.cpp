@@ -147,7 +147,7 @@ void MoveThePin::CheckLockAndMove() {
   if (Interactivobj) {
     if (auto* hazard = Interactivobj->GetComponent<Interactableobj>())
       hazard->Startactionnow = true;
-    if (pieces::Carries(*Interactivobj, "SharkControler"))
+    if (Interactivobj->GetComponent<::SharkControler>())
       Invoke("Disableinteractiveobj", Disableinteractiveobjtimervalue);
   }
   Invoke("PinMoved", MoveTime);
@@ -163,7 +163,7 @@ void MoveThePin::PinMoved() {
   Invoke("ShowAnimation", AnimationPlayTime);
   EnableObjs();
   if (AngryFishReff) {
-    AngryFishReff->SetPath(AngryFishPathIndex, false);
+    AngryFishReff->SetPath(AngryFishPathIndex);
     AngryFishReff->Startactionnow = true;
   }
   pieces::SendHeroOn(*this, Moveindexvalue, AnimName(PlayerAnim));

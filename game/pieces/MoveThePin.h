@@ -7,7 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
-#include "game/pieces/Interactableobj.h"
+#include "game/hazards/AngryFishControler.h"
+#include "game/hazards/Interactableobj.h"
+#include "game/hazards/SharkControler.h"
 
 class PullAndBackPin;
 
@@ -41,12 +43,12 @@ class MoveThePin : public eng::Component {
   eng::Handle<MoveThePin> Lockthispinref;
   bool Lockedbyotherpin = false;
   eng::Handle<MoveThePin> Restrictionpin;
-  eng::Handle<Interactableobj> SharkReff;
+  eng::Handle<::SharkControler> SharkReff;
   int SharkPathIndex = 0;
   bool isReverse = false;
-  std::vector<eng::Handle<Interactableobj>> SharkControler;
+  std::vector<eng::Handle<::SharkControler>> SharkControler;
   std::vector<int> SharkMoveIndex;
-  eng::Handle<Interactableobj> AngryFishReff;
+  eng::Handle<AngryFishControler> AngryFishReff;
   int AngryFishPathIndex = 0;
   PlayerAnimType PlayerAnim = PlayerAnimType::Idle;
   std::vector<eng::Handle<eng::Animator>> AnimationObj;

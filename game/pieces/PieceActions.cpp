@@ -1,7 +1,6 @@
 #include "game/pieces/PieceActions.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/Registry.h"
 #include "engine/input/Collider3D.h"
 #include "game/core/SoundManager.h"
 #include "game/level/Levelshandler.h"
@@ -9,15 +8,6 @@
 #include "game/pieces/HelpHandler.h"
 
 namespace pieces {
-
-namespace {
-
-eng::Component* Find(const eng::Object& object, std::string_view type) {
-  const eng::TypeInfo* t = eng::Registry::Get().Find(type);
-  return t ? object.GetComponent(*t) : nullptr;
-}
-
-}  // namespace
 
 bool HeroIsDead() { return Playercontroller::Isdead; }
 bool HeroExists() { return bool(Playercontroller::Obj); }
@@ -49,19 +39,6 @@ void SendHeroOn(eng::Component& pin, int checkpoint, const std::string& anim) {
 
 void SetCollidersEnabled(eng::Object& object, bool on) {
   for (auto* c : object.GetComponents<eng::Collider3D>()) c->SetEnabled(on);
-}
-
-bool Carries(const eng::Object& object, std::string_view type) {
-  return Find(object, type) != nullptr;
-}
-
-void SetFlag(const eng::Object& object, std::string_view type, std::string_view field,
-             bool value) {
-  eng::Component* c = Find(object, type);
-  if (!c) return;
-  const eng::FieldInfo* f = c->type()->FindField(field);
-  if (!f || f->typeName != "bool" || !f->set) return;
-  f->set(*c, value);
 }
 
 }  // namespace pieces

@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 
 // What every movable piece does to the rest of the level: the hero, the pin sound, scene
-// objects switched on and off, and the creatures that may not be built into the game.
+// objects switched on and off.
 namespace pieces {
 
 // A path or checkpoint index already spent: a pin writes it into a creature's path index once it
@@ -41,12 +41,5 @@ void SwipeMoved(Pin& pin) {
   pin.FinalPosi = eng::Input::mousePosition();
   pin.CheckCurrentMoveType();
 }
-
-// Whether `object` carries a component registered under `type` (or a subclass of it); false
-// while no such type is built into the game.
-bool Carries(const eng::Object& object, std::string_view type);
-// Sets the bool field `field` of the first component of `object` registered under `type`; does
-// nothing when there is none.
-void SetFlag(const eng::Object& object, std::string_view type, std::string_view field, bool value);
 
 }  // namespace pieces

@@ -85,14 +85,14 @@ void PullAndBackPin::PinMoved() {
   pieces::SendHeroOn(*this, Moveindexvalue, MoveThePin::AnimName(PlayerAnim));
   if (SharkReff) {
     SharkReff->SetPath(SharkPathIndex, isReverse);
-    pieces::SetFlag(SharkReff->object(), "SharkControler", "isLock", isLock);
+    SharkReff->isLock = isLock;
     SharkPathIndex = pieces::kPathUsed;
   }
   if (Interactivobj)
     if (auto* hazard = Interactivobj->GetComponent<Interactableobj>(); hazard && !hazard->Startactionnow)
       hazard->Startactionnow = true;
   if (AngryFishReff) {
-    AngryFishReff->SetPath(AngryFishPathIndex, false);
+    AngryFishReff->SetPath(AngryFishPathIndex);
     AngryFishPathIndex = pieces::kPathUsed;
   }
   if (OtherPinReff) OtherPinReff->AngryFishPathIndex = pieces::kPathUsed;

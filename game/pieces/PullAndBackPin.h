@@ -6,7 +6,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
-#include "game/pieces/Interactableobj.h"
+#include "game/hazards/AngryFishControler.h"
+#include "game/hazards/Interactableobj.h"
+#include "game/hazards/SharkControler.h"
 #include "game/pieces/MoveThePin.h"
 
 // A spring-back pin: every accepted swipe flips it between pushed in and pulled out and turns
@@ -32,11 +34,11 @@ class PullAndBackPin : public eng::Component {
   eng::Handle<eng::Object> Interactivobj;
   std::vector<eng::Handle<eng::Object>> EnableObject;
   std::vector<eng::Handle<eng::Object>> Disableobjects;
-  eng::Handle<Interactableobj> SharkReff;
+  eng::Handle<::SharkControler> SharkReff;
   int SharkPathIndex = 0;
   bool isReverse = false;
   PlayerAnimType PlayerAnim = PlayerAnimType::Idle;
-  eng::Handle<Interactableobj> AngryFishReff;
+  eng::Handle<AngryFishControler> AngryFishReff;
   int AngryFishPathIndex = 0;
   eng::Handle<eng::Object> LockObject;
   eng::Handle<eng::Object> OtherPinLockObj;

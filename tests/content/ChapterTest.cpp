@@ -16,6 +16,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
 #include "game/core/StoreManager.h"
+#include "game/hazards/AngryFishControler.h"
+#include "game/hazards/CrocodileControler.h"
+#include "game/hazards/LaserBeam.h"
+#include "game/hazards/SharkControler.h"
 #include "game/level/Levelshandler.h"
 #include "game/level/Playercontroller.h"
 #include "game/pieces/DragTheObject.h"
@@ -28,7 +32,7 @@ namespace input = eng::input;
 
 namespace {
 
-enum class Fate { Won, Lava, Gas, Blades };
+enum class Fate { Won, Lava, Gas, Blades, Shark, Fish, Crocodile, Laser };
 
 const char* Name(Fate f) {
   switch (f) {
@@ -36,6 +40,10 @@ const char* Name(Fate f) {
     case Fate::Lava: return "lava";
     case Fate::Gas: return "gas";
     case Fate::Blades: return "blades";
+    case Fate::Shark: return "shark";
+    case Fate::Fish: return "angry fish";
+    case Fate::Crocodile: return "crocodile";
+    case Fate::Laser: return "laser";
   }
   return "?";
 }
@@ -101,7 +109,18 @@ class ChapterPlay : public test::GameSession {
         float d = eng::Distance(o.position(), at + eng::Vec3{0, 0.75f, 0});
         if (o.tag == "Lava" && d < 2.2f) found = Fate::Lava;
         if (o.tag == "Obstacle" && d < 2.f && found != Fate::Lava) found = Fate::Blades;
+        // A creature that caught the hero lies on him; a beam that struck him still ends on him.
+        if (d < 2.5f && o.GetComponent<SharkControler>()) found = Fate::Shark;
+        if (d < 2.5f && o.GetComponent<AngryFishControler>()) found = Fate::Fish;
+        if (d < 2.5f && o.GetComponent<CrocodileControler>() && !o.GetComponent<CrocodileControler>()->Isdead)
+          found = Fate::Crocodile;
       });
+    // A laser leaves no touch: a hero killed by nothing else in a level with a beam met it.
+    if (found == Fate::Won)
+      for (auto& r : rt().world().roots())
+        Visit(*r, [&](eng::Object& o) {
+          if (o.activeInHierarchy() && o.GetComponent<LaserBeam>()) found = Fate::Laser;
+        });
     return found;
   }
 
@@ -189,5 +208,45 @@ INSTANTIATE_TEST_SUITE_P(
       for (auto& m : info.param.moves) name += m;
       return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
     });
+
+// The creature and laser levels: each has a way past its hazard and an order that lets the
+// hazard reach the hero.
+INSTANTIATE_TEST_SUITE_P(
+    CreatureLevels, Chapter,
+    ::testing::Values(
+        Play{16, {"GatePin"}, Fate::Won}, Play{16, {"SharkPin"}, Fate::Shark},
+        Play{17, {"GatePin"}, Fate::Won}, Play{17, {"ShieldPin", "GatePin"}, Fate::Laser},
+        Play{18, {"GatePin"}, Fate::Won}, Play{18, {"FishPin"}, Fate::Fish},
+        Play{19, {"ShieldPin", "GatePin"}, Fate::Won}, Play{19, {"GatePin"}, Fate::Crocodile},
+        Play{20, {"GatePin"}, Fate::Won}, Play{20, {"SharkPin"}, Fate::Shark},
+        Play{21, {"LavaPin", "GatePin"}, Fate::Won}, Play{21, {"SharkPin"}, Fate::Shark}),
+    [](const auto& info) {
+      std::string name = "Level" + std::to_string(info.param.level);
+      for (auto& m : info.param.moves) name += m;
+      return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
+    });
+
+// Lava poured on a shark burns it where it swims.
+TEST_F(ChapterPlay, LavaPouredOnASharkBurnsIt) {
+  Load(21);
+  ASSERT_TRUE(rt().StepUntil([&] { return hero() && hero()->Movetonextpoint; }, 2.f));
+  Settle(3.f);
+  Move("LavaPin");
+  Settle(4.f);
+  auto& shark = *rt().Get(root_ + "Shark").GetComponent<SharkControler>();
+  EXPECT_TRUE(shark.Isdead);
+  EXPECT_TRUE(shark.Effect->activeSelf());  // the burn
+}
+
+// A laser let through by its shield pin finishes the crocodile in its beam.
+TEST_F(ChapterPlay, ALaserFinishesTheCrocodileInItsBeam) {
+  Load(19);
+  ASSERT_TRUE(rt().StepUntil([&] { return hero() && hero()->Movetonextpoint; }, 2.f));
+  Settle(3.f);
+  Move("ShieldPin");
+  Settle(2.f);
+  EXPECT_TRUE(rt().Get(root_ + "Croc").GetComponent<CrocodileControler>()->Isdead);
+  EXPECT_FALSE(Playercontroller::Isdead);
+}
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "game/level/Pointhandler.h"
 #include "game/pieces/DragTheObject.h"
 #include "game/pieces/DragThePin.h"
-#include "game/pieces/Interactableobj.h"
+#include "game/hazards/Interactableobj.h"
 #include "game/pieces/MouseDetector.h"
 #include "game/pieces/MoveThePin.h"
 #include "game/pieces/PullAndBackPin.h"
@@ -389,6 +389,9 @@ std::string LevelPlayer::DeathCause() const {
     if (t.kind == "FallingStones") return "stone";
     if (t.kind == "Rotatebladeobj") return "blade";
     if (t.kind == "TreeController") return "plant";
+    if (t.kind == "SharkControler") return "shark";
+    if (t.kind == "AngryFishControler") return "angry fish";
+    if (t.kind == "CrocodileControler") return "crocodile";
     if (!t.kind.empty() || t.tag == "Shark") return "creature";
     if (t.tag == "Arrow") return "arrow";
     return "";

@@ -197,10 +197,24 @@ TEST_F(SlidingPin, SwipesAreIgnoredOnceTheHeroIsDead) {
 TEST_F(SlidingPin, SharksAndIndexesOfDifferentLengthsAreSkippedNotRead) {
   Load(Pin("A", 0, R"("SharkControler": [{"ref": "Hazard"}, {"ref": "Hazard"}], "SharkMoveIndex": [1],
                       "Interactivobj": {"ref": "Hazard"})") +
-       R"(, {"name": "Hazard", "components": [{"type": "Interactableobj"}]})");
+       R"(, {"name": "Hazard", "components": [{"type": "SharkControler"}]})");
   input::Swipe(rt, {0, 0}, {3, 0});
   EXPECT_TRUE(pin("A").isLastMove);
   EXPECT_TRUE(rt.Get<Interactableobj>("Hazard").Startactionnow);
+}
+
+// A shark the pin lets out is taken off the level once it has had its time; other hazards stay.
+TEST_F(SlidingPin, ASharkItLetsOutIsRemovedAfterItsTime) {
+  for (const char* type : {"SharkControler", "Interactableobj"}) {
+    SCOPED_TRACE(type);
+    Load(Pin("A", 0, R"("Interactivobj": {"ref": "Hazard"}, "Disableinteractiveobjtimervalue": 1)") +
+         R"(, {"name": "Hazard", "components": [{"type": ")" + std::string(type) + R"("}]})");
+    input::Swipe(rt, {0, 0}, {3, 0});
+    rt.StepSeconds(0.5f);
+    EXPECT_TRUE(rt.Get("Hazard").activeSelf());
+    rt.StepSeconds(1);
+    EXPECT_EQ(rt.Get("Hazard").activeSelf(), std::string(type) != "SharkControler");
+  }
 }
 
 }  // namespace

@@ -95,8 +95,8 @@ TEST_F(SpringBackPin, FirstToggleUsesTheCreaturePathsAndSpendsThem) {
              "OtherPinReff": {"ref": "Q"}, "Interactivobj": {"ref": "Shark"}}}},
           {"prefab": "prefabs/pieces/PullAndBackPin", "name": "Q", "position": [0, 5],
            "components": {"PullAndBackPin": {"AngryFishPathIndex": 3}}},
-          {"name": "Shark", "components": [{"type": "Interactableobj"}]},
-          {"name": "Fish", "components": [{"type": "Interactableobj"}]})");
+          {"name": "Shark", "components": [{"type": "SharkControler"}]},
+          {"name": "Fish", "components": [{"type": "AngryFishControler"}]})");
   input::Swipe(rt, {0, 0}, {2, 0});
   rt.StepSeconds(0.2f);
   EXPECT_EQ(pin().SharkPathIndex, 100);
@@ -113,7 +113,7 @@ class DraggedPin : public test::PieceTest {
               {"Moveindexvalue": 2, "MoveTime": 0.2, "EnableObjs": [{"ref": "Out"}],
                "DisableObjs": [{"ref": "In"}], "AngryFishReff": {"ref": "Fish"}, "FishMoveIndex": 1}}},
             {"name": "Out"}, {"name": "In", "active": false},
-            {"name": "Fish", "components": [{"type": "Interactableobj"}]})");
+            {"name": "Fish", "components": [{"type": "AngryFishControler"}]})");
   }
   DragThePin& pin() { return rt.Get<DragThePin>("D"); }
 };

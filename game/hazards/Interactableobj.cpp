@@ -1,4 +1,4 @@
-#include "game/pieces/Interactableobj.h"
+#include "game/hazards/Interactableobj.h"
 
 #include "engine/core/FieldTypes.h"
 

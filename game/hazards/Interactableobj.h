@@ -10,9 +10,4 @@ class Interactableobj : public eng::Component {
   bool Startactionnow = false;  // started by a piece, a zone or the creature's own path
   bool CheckTrigger = false;    // react to contacts only while set (blades)
   bool Isdead = false;          // destroyed; stop acting
-
-  // Creatures on waypoint paths take the path of waypoint group `group` and set off along it;
-  // a group beyond their waypoints (the pieces write 100 once used) leaves them where they
-  // are. Hazards without a path ignore it.
-  virtual void SetPath(int /*group*/, bool /*reverse*/) {}
 };
