@@ -54,6 +54,13 @@ PE_COMPONENT(AdManager, eng::Component) {
   t.Field("TwitterPageUrl", &AdManager::TwitterPageUrl);
   t.Field("InstagramPageUrl", &AdManager::InstagramPageUrl);
   t.Field("PopUpDelayTime", &AdManager::PopUpDelayTime);
+  t.Field("RatingPopInLevels", &AdManager::RatingPopInLevels);
+  t.Field("SharingPopInLevels", &AdManager::SharingPopInLevels);
+  t.Field("RateCoins", &AdManager::RateCoins);
+  t.Field("ShareCoins", &AdManager::ShareCoins);
+  t.Field("IsAppReviewOn", &AdManager::IsAppReviewOn);
+  t.Field("IsMenuAdOnlyOnce", &AdManager::IsMenuAdOnlyOnce);
+  t.Field("MenuAdInPages", &AdManager::MenuAdInPages);
   t.Field("RotationVideoAdsList", &AdManager::RotationVideoAdsList);
   t.Field("Sessionpopupopened", &AdManager::Sessionpopupopened);
   t.Field("IsMenuadloaded", &AdManager::IsMenuadloaded);

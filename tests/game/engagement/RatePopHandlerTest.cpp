@@ -25,6 +25,7 @@ class RatePopup : public StartUp {
     StartUp::SetUp();
     Returning();
     Launch();
+    Ads().IsAppReviewOn = 0;  // the game's own popup
   }
   RatePopHandler& Rate() { return *RatePopHandler::instance; }
   bool Shown(const eng::Handle<eng::Object>& o) { return o && o->activeSelf(); }

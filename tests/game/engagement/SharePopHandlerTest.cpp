@@ -20,6 +20,7 @@ class Sharing : public StartUp {
     StartUp::SetUp();
     Returning();
     Launch();
+    Ads().RatingPopInLevels.clear();  // the share popup alone follows its levels here
   }
   SharePopHandler& Share() { return *SharePopHandler::instance; }
   bool Shared() { return store->GetString(AdManager::kIsFBShared, "false") == "true"; }

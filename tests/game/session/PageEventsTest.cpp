@@ -20,6 +20,10 @@ class PageEvents : public StartUp {
     Returning();
     Launch();
     eng::PollServices();  // the analytics service answers its dependency check
+    // Each test sets the levels and switches it needs.
+    Ads().RatingPopInLevels.clear();
+    Ads().SharingPopInLevels.clear();
+    Ads().IsAppReviewOn = 0;
   }
   void Event(int page, int level) { Ads().RunActions(page, level, 0); }
   std::vector<std::pair<std::string, std::string>> Reported() {
