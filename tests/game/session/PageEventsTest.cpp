@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "game/core/Settingspagehandler.h"
 #include "game/engagement/ExitPopHandler.h"
 #include "game/session/AdManager.h"
 #include "game/session/Firebasesetup.h"
@@ -269,6 +270,21 @@ TEST_F(PageEvents, TheRateCallbackWaitsOnlyForAScheduledPopup) {
   ads.RatePopupCheckDone();
   ads.RatePopupCheckDone();
   EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageEvents, TheSettingsPrivacyButtonOpensThePrivacyPage) {
+  ASSERT_TRUE(Settingspagehandler::SessionManager.Privacypolicybuttonfunction);
+  Settingspagehandler::SessionManager.Privacypolicybuttonfunction();
+  EXPECT_EQ(platform.links.Opened(), std::vector<std::string>{Ads().Privacypolicyurl});
+}
+
+TEST_F(PageEvents, MoreGamesOpensTheMakersStorePage) {
+  Ads().ShowMoreGames();
+  EXPECT_EQ(platform.links.Opened(), std::vector<std::string>{Ads().MoreGamesUrl});
 }
 
 }  // namespace
