@@ -5,8 +5,11 @@
 
 #include "engine/core/Object.h"
 #include "game/core/StoreManager.h"
+#include "engine/ui/Button.h"
+#include "game/engagement/FBLikeNewHandler.h"
 #include "game/engagement/SharePopHandler.h"
 #include "game/engagement/SocialBtnsController.h"
+#include "game/rewards/CoinsClaimPopHandler.h"
 #include "game/session/AdManager.h"
 #include "tests/support/StartUpScene.h"
 
@@ -171,6 +174,64 @@ TEST_F(SocialPanel, EachOpeningOffersTheFollowingNetwork) {
   EXPECT_TRUE(Panel().object().activeSelf());
   EXPECT_EQ(Panel().Shown(), kYoutube);
   EXPECT_TRUE(platform.links.Opened().empty()) << "showing a button opens nothing";
+}
+
+}  // namespace
+
+namespace {
+
+struct SingleCase {
+  const char* type;
+  int reward;
+  std::string usedKey;  // empty: a share
+  int paid;
+};
+
+void PrintTo(const SingleCase& c, std::ostream* os) { *os << c.type << " " << c.reward; }
+
+class SingleNetworkButton : public Sharing, public ::testing::WithParamInterface<SingleCase> {};
+
+TEST_P(SingleNetworkButton, APressRunsItsNetworksActionAndPaysItsReward) {
+  const SingleCase& c = GetParam();
+  const int before = StoreManager::GET_COINS();
+  rt->LoadSceneJson(std::string(R"({"name": "Single", "objects": [{"name": "Btn", "components": [{"type": "Button"}, {"type": ")") +
+                    c.type + R"(", "RewardCoins": )" + std::to_string(c.reward) + "}]}]}");
+  rt->Step();
+  eng::Object* button = rt->world().Find("Btn");
+  ASSERT_NE(button, nullptr);
+  button->GetComponent<eng::Button>()->Click();
+  if (c.usedKey.empty()) {
+    Answer(true);
+  } else {
+    EXPECT_EQ(store->GetString(c.usedKey, "false"), "true");
+    EXPECT_EQ(platform.links.Opened().size(), 1u);
+  }
+  rt->StepSeconds(2.1f);
+  EXPECT_EQ(StoreManager::GET_COINS(), before + c.paid);
+  EXPECT_EQ(CoinsClaimPopHandler::instance && CoinsClaimPopHandler::instance->object().activeInHierarchy(),
+            c.paid > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, SingleNetworkButton,
+                         ::testing::Values(SingleCase{"FBLikeHandler", 40, AdManager::kFacebookUsed, 40},
+                                           SingleCase{"YoutubeSubscribeHandler", 0, AdManager::kYoutubeUsed, 0},
+                                           SingleCase{"TwitterFollowHandler", 25, AdManager::kTwitterUsed, 25},
+                                           SingleCase{"InstagramFollowHandler", 10, AdManager::kInstagramUsed, 10},
+                                           SingleCase{"FBShareHandler", 30, "", 30}),
+                         [](const auto& info) { return std::string(info.param.type); });
+
+TEST_F(Sharing, TheRewardlessLikeMarksItsFirstPressAndShares) {
+  const int before = StoreManager::GET_COINS();
+  rt->LoadSceneJson(R"({"name": "Like", "objects": [{"name": "Like", "components": [{"type": "FBLikeNewHandler"}]}]})");
+  rt->Step();
+  auto* like = rt->world().Find("Like")->GetComponent<FBLikeNewHandler>();
+  for (int press = 0; press < 2; ++press) {
+    like->LikeBtnClick();
+    EXPECT_EQ(store->GetInt(FBLikeNewHandler::kFBlikeEvent, 0), 1);
+    Answer(true);
+  }
+  rt->StepSeconds(2.1f);
+  EXPECT_EQ(StoreManager::GET_COINS(), before);
 }
 
 }  // namespace
