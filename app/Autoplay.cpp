@@ -8,6 +8,7 @@
 #include "engine/ads/HouseAd.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/sdl/FullscreenVideo.h"
 #include "engine/ui/Button.h"
@@ -15,9 +16,12 @@
 #include "engine/ui/CanvasSpace.h"
 #include "engine/ui/Text.h"
 #include "game/core/StoreManager.h"
+#include "game/engagement/RatePopHandler.h"
+#include "game/engagement/SharePopHandler.h"
 #include "game/level/Levelshandler.h"
 #include "game/rewards/Bossfighthandler.h"
 #include "game/rewards/Chestboxhandler.h"
+#include "game/session/AdManager.h"
 
 namespace {
 
@@ -223,10 +227,10 @@ void Autoplay::Start(eng::Runtime& rt, size_t index, bool load) {
 
 void Autoplay::BeforeFrame(eng::Runtime& rt) {
   if (phase_ == Phase::Playing && player_) player_->BeforeFrame();
-  if (tapFrames_ > 0 && tapMethods_) {
+  if (tapFrames_ > 0 && (tapMethods_ || tapButton_)) {
     // The press, then the release a frame later, where the button is.
     eng::Input* input = rt.world().Get<eng::Input>();
-    eng::Button* button = ButtonCalling(rt.world(), *tapMethods_);
+    eng::Button* button = tapButton_ ? tapButton_ : ButtonCalling(rt.world(), *tapMethods_);
     if (input && button) {
       eng::Vec2 at = ScreenPoint(*button);
       if (tapFrames_ == 2)
@@ -237,7 +241,28 @@ void Autoplay::BeforeFrame(eng::Runtime& rt) {
       input->FeedPointerUp(input->pointer());
     }
     --tapFrames_;
+    if (tapFrames_ == 0) tapButton_ = nullptr;
   }
+}
+
+bool Autoplay::EngagementPopupUp() {
+  if (auto* review = dynamic_cast<eng::StoreReviewModel*>(eng::services().review); review && review->HasPending())
+    review->Answer(false, eng::kReviewCancelled);
+  AdManager* ads = AdManager::instance.get();
+  if (!ads) return false;
+  bool up = ads->IsInvoking(AdManager::kShowRatePopUp) || ads->IsInvoking(AdManager::kShowSharePopUp);
+  eng::Object* close = nullptr;
+  if (RatePopHandler* rate = RatePopHandler::instance.get(); rate && rate->IsShown()) close = rate->CloseBtn.get();
+  if (SharePopHandler* share = SharePopHandler::instance.get(); share && share->IsShown()) close = share->CloseBtn.get();
+  if (!close) return up;
+  // Once it has grown in, as a player would wait for it.
+  eng::Button* button = close->GetComponent<eng::Button>();
+  if (button && tapFrames_ == 0 && close->localScale().x >= 0.99f && button->IsInteractable()) {
+    tapButton_ = button;
+    tapMethods_ = nullptr;
+    tapFrames_ = 2;
+  }
+  return true;
 }
 
 bool Autoplay::AfterFrame(eng::Runtime& rt) {
@@ -317,6 +342,7 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
       if (at_ + 1 >= levels_.size() && stored) {
         phase_ = Phase::Done;
       } else if (reloaded && at_ + 1 < levels_.size() && Levelshandler::Levelnumber == levels_[at_ + 1].number) {
+        if (tapFrames_ > 0 || EngagementPopupUp()) break;
         Start(rt, at_ + 1, false);
       } else if (reloaded || waited_ >= kLoadWait) {
         if (!stored) {

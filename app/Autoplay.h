@@ -10,6 +10,7 @@
 #include "tools/levelcheck/LevelChecker.h"
 
 namespace eng {
+class Button;
 class Object;
 }
 
@@ -80,6 +81,10 @@ class Autoplay : public FrameHook {
   float waited_ = 0, seen_ = 0, popupWait_ = 0;
   int tapFrames_ = 0;
   const std::vector<std::string>* tapMethods_ = nullptr;  // what the tap under way presses
+  eng::Button* tapButton_ = nullptr;  // or the one button it presses
+  // A rate or share popup due or up after the next-level button: true while it holds the next
+  // level back; its close button is pressed, and the store's review dialog answered "not now".
+  bool EngagementPopupUp();
   bool popupSeen_ = false;  // a popup over this level's complete page came and was left
   const void* scene_ = nullptr;  // the level handler of the scene being played
   int won_ = 0, lost_ = 0, stuck_ = 0;

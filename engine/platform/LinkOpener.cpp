@@ -22,7 +22,24 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+constexpr std::string_view kStoreDetails = "market://details?id=";
+constexpr std::string_view kStoreWebDetails = "https://play.google.com/store/apps/details?id=";
+
+bool IsPlainPackageId(std::string_view id) {
+  if (id.empty()) return false;
+  for (char c : id)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_') return false;
+  return true;
+}
+
 }  // namespace
+
+std::string DesktopStoreLink(const std::string& url) {
+  if (!StartsWithNoCase(url, kStoreDetails)) return url;
+  std::string_view id = std::string_view(url).substr(kStoreDetails.size());
+  if (!IsPlainPackageId(id)) return url;
+  return std::string(kStoreWebDetails) + std::string(id);
+}
 
 bool IsOpenableLink(std::string_view url) {
   return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") ||
@@ -57,7 +74,8 @@ bool DesktopLinkOpener::Open(const std::string& url) {
     LogWarning("link: refused to open \"" + url + "\", only http, https and market links open");
     return false;
   }
-  return spawn_({"xdg-open", url});
+  // A desktop has no store app: an app's store page opens in the browser.
+  return spawn_({"xdg-open", DesktopStoreLink(url)});
 }
 
 bool RecordingLinkOpener::Open(const std::string& url) {

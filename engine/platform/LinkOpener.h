@@ -10,6 +10,10 @@ namespace eng {
 // True for the links the game hands to the outside: http, https and market.
 bool IsOpenableLink(std::string_view url);
 
+// The store's web page for an app-details store link ("market://details?id=" and a plain
+// package identifier); any other link as it is.
+std::string DesktopStoreLink(const std::string& url);
+
 class LinkOpener {
  public:
   virtual ~LinkOpener() = default;

@@ -107,13 +107,27 @@ void Overlays::DrawReviewDialog(const SDL_Rect& view) {
              {"Fail", "ui/button_red", [&review] { review.Answer(false, kReviewServiceUnavailable); }}});
 }
 
+// On the desktop a share copies the link to the clipboard for the player to paste wherever they
+// like, and a toast says so; a clipboard that refuses it makes the share fail.
 void Overlays::DrawSocialDialog(const SDL_Rect& view) {
   SocialNetworkModel& social = *SocialModel();
   bool share = social.PendingKind() == "share";
+  std::string link = social.PendingDetail();
+  Choice go{"Allow", "ui/button_green", [&social] { social.Answer(true); }};
+  if (share)
+    go = {"Copy link", "ui/button_green", [&social, link] {
+            if (SDL_SetClipboardText(link.c_str()) == 0) {
+              services().toast->ShowToast(kLinkCopied);
+              social.Answer(true);
+            } else {
+              services().toast->ShowToast(kLinkNotCopied);
+              social.Answer(false, kSocialFailed);
+            }
+          }};
   DrawPanel(view, share ? "Share" : "Log in",
-            share ? "Post this link to your page?" : "Pin Escape would like to use your profile.",
-            social.PendingDetail(),
-            {{share ? "Post" : "Allow", "ui/button_green", [&social] { social.Answer(true); }},
+            share ? "Copy the game's link to share it with your friends?" : "Pin Escape would like to use your profile.",
+            link,
+            {go,
              {"Cancel", "ui/button_orange", [&social] { social.Answer(false, kSocialCancelled); }},
              {"Fail", "ui/button_red", [&social] { social.Answer(false, kSocialFailed); }}});
 }

@@ -23,6 +23,8 @@ class Overlays {
   static constexpr const char* kExitBody = "Thanks for playing Pin Escape! New chambers are waiting for you.";
   static constexpr const char* kMoreGamesTitle = "More Games";
   static constexpr const char* kMoreGamesBody = "More puzzles from the makers of Pin Escape.";
+  static constexpr const char* kLinkCopied = "Link copied: paste it to share";
+  static constexpr const char* kLinkNotCopied = "The link could not be copied";
 
   explicit Overlays(Painter& painter) : painter_(painter), houseAd_(painter) {}
 

@@ -1,6 +1,7 @@
 #include "game/engagement/WebViewController.h"
 
 #include <cctype>
+#include <utility>
 
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,9 @@ PE_COMPONENT(WebViewController, eng::Component) {
 void WebViewController::Created() {
   instance = this;
   AdManager::Parts.ShowToastMsg = [this](const std::string& message) { ShowToastMsg(message); };
+  AdManager::Parts.ShareLink = [this](const std::string& link, std::function<void(bool)> done) {
+    ShareLink(link, std::move(done));
+  };
   eng::services().webView->SetListener([self = eng::Handle<WebViewController>(this)](
                                            const std::string& message, const std::string& argument) {
     if (WebViewController* web = self.get()) web->OnWebViewMessage(message, argument);
@@ -36,7 +40,9 @@ void WebViewController::Created() {
 
 void WebViewController::Destroyed() {
   eng::services().webView->SetListener(nullptr);
-  if (instance.get() == this) AdManager::Parts.ShowToastMsg = nullptr;
+  if (instance.get() != this) return;
+  AdManager::Parts.ShowToastMsg = nullptr;
+  AdManager::Parts.ShareLink = nullptr;
 }
 
 void WebViewController::LoadDummyUrls() {
@@ -74,9 +80,15 @@ void WebViewController::BackPressedAction() {
   }
 }
 
-void WebViewController::FBShare(std::string link) {
-  eng::services().social->ShareLink(link, {}, {}, [link](bool ok, int error) {
-    if (!ok) eng::Log("share of " + link + " did not go through (" + std::to_string(error) + ")");
+void WebViewController::FBShare(std::string link) { ShareLink(link, nullptr); }
+
+void WebViewController::ShareLink(const std::string& link, std::function<void(bool)> done) {
+  eng::services().social->ShareLink(link, {}, {}, [link, done = std::move(done)](bool ok, int error) {
+    if (ok)
+      eng::Log("-------- ShareLink success!");
+    else
+      eng::Log("share of " + link + " did not go through (" + std::to_string(error) + ")");
+    if (done) done(ok);
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -23,6 +24,8 @@ class WebViewController : public eng::Component {
   void ShowMoreGames();
   void BackPressedAction();
   void FBShare(std::string link);
+  // Shares `link` through the social network; `done` gets true once it has gone out.
+  void ShareLink(const std::string& link, std::function<void(bool)> done);
 
   // A message from the web view, with its one argument.
   void OnWebViewMessage(const std::string& message, const std::string& argument);

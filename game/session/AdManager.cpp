@@ -16,12 +16,17 @@
 #include "game/core/UpdateMyCoins.h"
 #include "game/session/AllAdsHandler.h"
 #include "game/session/FacebookAdHandler.h"
+#include "game/session/Firebasesetup.h"
 
 namespace {
 
 const std::string kConfigurationFolder = "ads2018/";
 const std::string kCommonDocument = "allcomman.xml";
 const std::string kLinkFailed = "The page could not be opened";
+
+bool Contains(const std::vector<int>& levels, int level) { return std::ranges::find(levels, level) != levels.end(); }
+
+bool IsTrue(const std::string& key) { return eng::prefs().GetString(key, "false") == AdManager::kTrue; }
 
 void OpenPage(const std::string& what, const std::string& url) {
   eng::Log(what + " button click url=" + url);
@@ -43,6 +48,19 @@ PE_COMPONENT(AdManager, eng::Component) {
   t.Field("Privacypolicyurl", &AdManager::Privacypolicyurl);
   t.Field("Termofserviceurl", &AdManager::Termofserviceurl);
   t.Field("ShareUrl", &AdManager::ShareUrl);
+  t.Field("MoreGamesUrl", &AdManager::MoreGamesUrl);
+  t.Field("FacebookPageUrl", &AdManager::FacebookPageUrl);
+  t.Field("YoutubeChannelUrl", &AdManager::YoutubeChannelUrl);
+  t.Field("TwitterPageUrl", &AdManager::TwitterPageUrl);
+  t.Field("InstagramPageUrl", &AdManager::InstagramPageUrl);
+  t.Field("PopUpDelayTime", &AdManager::PopUpDelayTime);
+  t.Field("RatingPopInLevels", &AdManager::RatingPopInLevels);
+  t.Field("SharingPopInLevels", &AdManager::SharingPopInLevels);
+  t.Field("RateCoins", &AdManager::RateCoins);
+  t.Field("ShareCoins", &AdManager::ShareCoins);
+  t.Field("IsAppReviewOn", &AdManager::IsAppReviewOn);
+  t.Field("IsMenuAdOnlyOnce", &AdManager::IsMenuAdOnlyOnce);
+  t.Field("MenuAdInPages", &AdManager::MenuAdInPages);
   t.Field("RotationVideoAdsList", &AdManager::RotationVideoAdsList);
   t.Field("Sessionpopupopened", &AdManager::Sessionpopupopened);
   t.Field("IsMenuadloaded", &AdManager::IsMenuadloaded);
@@ -55,6 +73,13 @@ PE_COMPONENT(AdManager, eng::Component) {
   t.Method("SetInitialAdIndex", &AdManager::SetInitialAdIndex);
   t.Method("Privacypolicybuttonfunction", &AdManager::Privacypolicybuttonfunction);
   t.Method("Termsofserviceuttonfunction", &AdManager::Termsofserviceuttonfunction);
+  t.Method(AdManager::kShowRatePopUp, &AdManager::ShowRatePopUp);
+  t.Method(AdManager::kShowSharePopUp, &AdManager::ShowSharePopUp);
+  t.Method("ShowSocialBtns", &AdManager::ShowSocialBtns);
+  t.Method("HideSocialBtns", &AdManager::HideSocialBtns);
+  t.Method("ShowMoreGames", &AdManager::ShowMoreGames);
+  t.Method("ShareIT", &AdManager::ShareIT);
+  t.Method("CloseAllactivepopups", &AdManager::CloseAllactivepopups);
 }
 
 std::string AdManager::CategoryDocument(GameCategory category) {
@@ -87,6 +112,9 @@ void AdManager::Created() {
   Settingspagehandler::SessionManager.Privacypolicybuttonfunction = [] {
     if (AdManager* ads = instance.get()) ads->Privacypolicybuttonfunction();
   };
+  Settingspagehandler::SessionManager.ShowRatePopUp = [] {
+    if (AdManager* ads = instance.get()) ads->ShowRatePopUp();
+  };
   if (!RunsStartUp) {
     // Already in a game scene: there is no first scene to load.
     IsMenuLoaded = true;
@@ -108,7 +136,9 @@ void AdManager::Enabled() { listening_ = subscribed_; }
 void AdManager::Disabled() { listening_ = false; }
 
 void AdManager::Destroyed() {
-  if (instance.get() == this) Settingspagehandler::SessionManager.Privacypolicybuttonfunction = nullptr;
+  if (instance.get() != this) return;
+  Settingspagehandler::SessionManager.Privacypolicybuttonfunction = nullptr;
+  Settingspagehandler::SessionManager.ShowRatePopUp = nullptr;
 }
 
 void AdManager::Started() {
@@ -215,9 +245,166 @@ void AdManager::SetDefaultValues() {
   Sessionpopupopened = false;
 }
 
-void AdManager::RunActions(int CurrentPage, int /*LvlNo*/, int /*score*/) {
-  if (CurrentPage == Menu || CurrentPage == LvlSelection || CurrentPage == Upgrade || CurrentPage == InGame)
-    RequestRewardVideo();
+void AdManager::RunActions(int CurrentPage, int LvlNo, int /*score*/) {
+  switch (CurrentPage) {
+    case Menu:
+      ShowMenuAdOn(0, IsMenuAdOpenedInMenu, IsMenuAdOnlyOnce == 1);
+      RequestRewardVideo();
+      StoreMarker("MenuEvent");
+      break;
+    case LvlSelection:
+      RequestRewardVideo();
+      ShowMenuAdOn(1, IsMenuAdOpenedInLvlSelection, IsMenuAdOnlyOnce == 1);
+      StoreMarker("LevelSelectionEvent");
+      break;
+    case Upgrade:
+      RequestRewardVideo();
+      ShowMenuAdOn(2, IsMenuAdOpenedInUpgrade, IsMenuAdOnlyOnce == 1);
+      StoreMarker("UpgradeEvent");
+      break;
+    case InGame:
+      RequestRewardVideo();
+      StoreMarker(LevelMarker(LvlNo, "_Start", "StartEvent"));
+      break;
+    case LC:
+      CheckAndDisplayPopUp(LvlNo);
+      break;
+    case LCPage:
+      StoreMarker(LevelMarker(LvlNo, "_Complete", "CompleteEvent"));
+      ShowMenuAdOn(3, IsMenuAdOpenedInLC, true);
+      break;
+    case LFPage:
+      StoreMarker(LevelMarker(LvlNo, "_Fail", "FailEvent"));
+      ShowMenuAdOn(4, IsMenuAdOpenedInLF, true);
+      break;
+    default:
+      break;
+  }
+  if (Firebasesetup* analytics = Firebasesetup::Instance()) analytics->SetGameAnalyticsEvent(CurrentPage, LvlNo);
+}
+
+void AdManager::StoreMarker(const std::string& key) {
+  if (!eng::prefs().HasKey(key)) eng::prefs().SetInt(key, 1);
+}
+
+std::string AdManager::LevelMarker(int LvlNo, const char* suffix, const std::string& later) {
+  // Level numbers below 1 never come from a level; they count with the later levels.
+  if (LvlNo >= 1 && LvlNo <= kLastMarkedLevel) return std::to_string(LvlNo) + suffix;
+  return later;
+}
+
+bool AdManager::ShowMenuAdOn(int page, bool& openedFlag, bool setFlag) {
+  if (page >= int(MenuAdInPages.size()) || MenuAdInPages[std::size_t(page)] != 1) return false;
+  if (CurrentMenuAdIndex == -1 || openedFlag || !Parts.ShowMenuAd) return false;
+  // A picture that has not arrived leaves the flag alone, so a later event can still show it.
+  if (!Parts.ShowMenuAd(CurrentMenuAdIndex)) return false;
+  if (setFlag) openedFlag = true;
+  return true;
+}
+
+bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
+  const float delay = std::max(0.0f, PopUpDelayTime);
+  if (IsAppReviewOn == 1 && isWifi_OR_Data_Availble() && Contains(RatingPopInLevels, LvlNo) && !IsTrue(kIsRated)) {
+    Invoke(kShowRatePopUp, delay);
+    return true;
+  }
+  if (isWifi_OR_Data_Availble() && Contains(SharingPopInLevels, LvlNo) && !IsTrue(kIsFBShared)) {
+    Invoke(kShowSharePopUp, delay);
+    return true;
+  }
+  return false;
+}
+
+void AdManager::OpenWhenFree(const std::string& method, const std::function<void()>& open) {
+  if (!open) return;
+  // Never over another session popup: the player finishes that one first.
+  if (Checkanyactivepopupmethod()) {
+    CancelInvoke(method);
+    Invoke(method, std::max(0.1f, PopUpDelayTime));
+    return;
+  }
+  open();
+}
+
+void AdManager::ShowRatePopUp() { OpenWhenFree(kShowRatePopUp, Parts.OpenRatePopUp); }
+
+void AdManager::ShowSharePopUp() { OpenWhenFree(kShowSharePopUp, Parts.OpenSharePopUp); }
+
+void AdManager::ShowRatePopWithCallback(int LvlNo, RatePopupCallback callback) {
+  RateSuccessEvent = std::move(callback);
+  CheckAndDisplayRatePopUp(LvlNo);
+}
+
+bool AdManager::CheckAndDisplayRatePopUp(int LvlNo) {
+  if (isWifi_OR_Data_Availble() && Contains(RatingPopInLevels, LvlNo) && !IsTrue(kIsRated) && IsAppReviewOn == 0) {
+    Invoke(kShowRatePopUp, std::max(0.0f, PopUpDelayTime));
+    return true;
+  }
+  RatePopupCheckDone();
+  return false;
+}
+
+void AdManager::RatePopupCheckDone() {
+  if (!RateSuccessEvent) return;
+  RatePopupCallback callback = std::exchange(RateSuccessEvent, nullptr);
+  callback();
+}
+
+void AdManager::ShowSocialBtns() {
+  if (Parts.OpenSocialBtns) Parts.OpenSocialBtns();
+}
+
+void AdManager::HideSocialBtns() {
+  if (Parts.CloseSocialBtns) Parts.CloseSocialBtns();
+}
+
+void AdManager::ShowMoreGames() { OpenPage("moregames", MoreGamesUrl); }
+
+void AdManager::CloseAllactivepopups() {
+  for (auto& popup : Allpopups)
+    if (eng::Object* shown = popup.get(); shown && shown->activeSelf()) shown->SetActive(false);
+  if (Parts.CloseRatePopUp) Parts.CloseRatePopUp();
+}
+
+bool AdManager::Checkanyactivepopupmethod() const {
+  return std::ranges::any_of(Allpopups, [](const eng::Handle<eng::Object>& popup) {
+    return popup.get() && popup->activeSelf();
+  });
+}
+
+void AdManager::PayLater(int coins, RewardDescType desc) {
+  if (coins >= 1) StartRoutine(AddCoinsWithDelay(kEngagementRewardWait, coins, desc));
+}
+
+void AdManager::OpenSocialPage(const std::string& key, const std::string& url, int rewardCoins) {
+  OpenPage("social", url);
+  eng::prefs().SetString(key, kTrue);
+  PayLater(rewardCoins, RewardDescType::Sharing);
+}
+
+void AdManager::FBLike(int rewardCoins) { OpenSocialPage(kFacebookUsed, FacebookPageUrl, rewardCoins); }
+
+void AdManager::YoutubeSubscribe(int rewardCoins) { OpenSocialPage(kYoutubeUsed, YoutubeChannelUrl, rewardCoins); }
+
+void AdManager::TwitterFollow(int rewardCoins) { OpenSocialPage(kTwitterUsed, TwitterPageUrl, rewardCoins); }
+
+void AdManager::InstagramFollow(int rewardCoins) { OpenSocialPage(kInstagramUsed, InstagramPageUrl, rewardCoins); }
+
+void AdManager::FacebookShare(int rewardCoins, std::function<void(bool)> done) {
+  if (!Parts.ShareLink) {
+    if (done) done(false);
+    return;
+  }
+  eng::Handle<AdManager> self(this);
+  Parts.ShareLink(ShareUrl, [self, rewardCoins, done = std::move(done)](bool shared) {
+    AdManager* ads = self.get();
+    if (shared && ads) ads->PayLater(rewardCoins, RewardDescType::Sharing);
+    if (done) done(shared);
+  });
+}
+
+void AdManager::ShareIT() {
+  if (Parts.ShareLink) Parts.ShareLink(ShareUrl, nullptr);
 }
 
 void AdManager::CheckUpgradeUnlockPopup(int /*LvlNo*/, UpgradeUnlockCallback callback) {

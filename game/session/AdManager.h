@@ -38,12 +38,26 @@ class AdManager : public eng::Component {
     std::function<bool()> IsXmlDataLoaded;
     std::function<void(int, RewardDescType, RewardType)> AddCoins;
     std::function<void(bool)> VideoRewardCallback;
+    // The engagement popups.
+    std::function<void()> OpenRatePopUp;
+    std::function<void()> CloseRatePopUp;
+    std::function<void()> OpenSharePopUp;
+    std::function<void()> OpenSocialBtns;
+    std::function<void()> CloseSocialBtns;
+    // Shares a link; `done` gets true once it has gone out.
+    std::function<void(const std::string&, std::function<void(bool)>)> ShareLink;
+    // The cross-promotion's menu ad with the picture at an index; false when that picture has
+    // not arrived (nothing shows then).
+    std::function<bool(int)> ShowMenuAd;
   };
   static inline SessionPartCalls Parts;
 
   // Called once with true when the video was watched to its reward, false when it was cut short.
   using RewardVideoCallback = std::function<void(bool)>;
   using UpgradeUnlockCallback = std::function<void()>;
+  using RatePopupCallback = std::function<void()>;
+  // A caller waiting for the rate popup to close, or empty.
+  RatePopupCallback RateSuccessEvent;
   // The level-complete button waiting for the watch-video upgrade popup to close, or empty.
   UpgradeUnlockCallback UpgradeSuccessEvent;
 
@@ -56,6 +70,18 @@ class AdManager : public eng::Component {
   static inline const std::string kIsGotWelcomeGift = "IsGotWelcomeGift";
   static inline const std::string kLoadFirstScene = "LoadFirstScene";
   static inline const std::string kOpenMenuScene = "OpenMenuScene";
+  static inline const std::string kIsRated = "IsRated";
+  static inline const std::string kIsFBShared = "IsFBShared";
+  static inline const std::string kTrue = "true";
+  static inline const std::string kShowRatePopUp = "ShowRatePopUp";
+  static inline const std::string kShowSharePopUp = "ShowSharePopUp";
+  static inline const std::string kFacebookUsed = "FacebookUsed";
+  static inline const std::string kYoutubeUsed = "YoutubeUsed";
+  static inline const std::string kTwitterUsed = "TwitterUsed";
+  static inline const std::string kInstagramUsed = "InstagramUsed";
+  // Levels up to this one keep first-occurrence markers of their own.
+  static constexpr int kLastMarkedLevel = 9;
+  static constexpr float kEngagementRewardWait = 2.0f;
   static constexpr int kFirstGameScene = 1;
   // A returning player's wait before the first-scene call, and the routine's own first wait.
   static constexpr float kFirstSceneWait = 4.0f;
@@ -79,6 +105,11 @@ class AdManager : public eng::Component {
   std::string ConfigurationHost = "https://www.quorbel.com/";
   std::string Privacypolicyurl = "https://www.quorbel.com/privacypolicynew.html";
   std::string Termofserviceurl = "https://www.quorbel.com/termsofservicenew.html";
+  std::string MoreGamesUrl = "https://play.google.com/store/apps/dev?id=quorbel";
+  std::string FacebookPageUrl = "https://www.facebook.com/quorbel";
+  std::string YoutubeChannelUrl = "https://www.youtube.com/@quorbel";
+  std::string TwitterPageUrl = "https://twitter.com/quorbel";
+  std::string InstagramPageUrl = "https://www.instagram.com/quorbel";
 
   std::vector<eng::Handle<eng::Object>> Allpopups;
   int SessionCount = 0;
@@ -144,6 +175,31 @@ class AdManager : public eng::Component {
 
   // A page event: a page opening, a level starting or being left. `score` is ignored.
   virtual void RunActions(int CurrentPage, int LvlNo, int score);
+  // The rate-or-share decision after a completed level: true when a popup was scheduled.
+  bool CheckAndDisplayPopUp(int LvlNo);
+  void ShowRatePopUp();
+  void ShowSharePopUp();
+  void ShowRatePopWithCallback(int LvlNo, RatePopupCallback callback);
+  bool CheckAndDisplayRatePopUp(int LvlNo);
+  // The rate popup has closed: the waiting caller goes on, once.
+  void RatePopupCheckDone();
+  void ShowSocialBtns();
+  void HideSocialBtns();
+  // The store page that lists the maker's games.
+  void ShowMoreGames();
+  // Hides every session popup that is shown; the rate popup closes itself.
+  void CloseAllactivepopups();
+  bool Checkanyactivepopupmethod() const;
+
+  // The maker's pages; each pays `rewardCoins` 2 s later when it is 1 or more.
+  void FBLike(int rewardCoins);
+  void YoutubeSubscribe(int rewardCoins);
+  void TwitterFollow(int rewardCoins);
+  void InstagramFollow(int rewardCoins);
+  // Shares `ShareUrl`; the reward and `done` (true once shared) follow only a share that went out.
+  void FacebookShare(int rewardCoins, std::function<void(bool)> done = nullptr);
+  void ShareIT();
+
   // The step before a level-complete button leaves the page; it continues at once.
   void CheckUpgradeUnlockPopup(int LvlNo, UpgradeUnlockCallback callback);
   // The watch-video upgrade popup has closed: the waiting button goes on, once.
@@ -180,6 +236,14 @@ class AdManager : public eng::Component {
 
  private:
   void CountSession();
+  static void StoreMarker(const std::string& key);
+  static std::string LevelMarker(int LvlNo, const char* suffix, const std::string& later);
+  // Page `page`'s menu ad when the configuration and the picture allow it; true when shown.
+  bool ShowMenuAdOn(int page, bool& openedFlag, bool setFlag);
+  // The popup asked for by name; waits while another session popup is on screen.
+  void OpenWhenFree(const std::string& method, const std::function<void()>& open);
+  void OpenSocialPage(const std::string& key, const std::string& url, int rewardCoins);
+  void PayLater(int coins, RewardDescType desc);
   void CollectPopups();
   void ShowLoading(bool shown);
   // Calls the first game scene again after `delay` seconds.

@@ -34,13 +34,31 @@ TEST(DesktopLinkOpener, RefusesEverythingButWebAndStoreLinks) {
 
 TEST(DesktopLinkOpener, HandsTheLinkToXdgOpenAsOneUntouchedArgument) {
   for (const std::string link : {"https://x.test/a;rm -rf ~&b=$(id)", "http://x.test/`id`|sh 'q\"",
-                                 "market://details?id=com.example.game", "HTTPS://X.TEST/"}) {
+                                 "market://details?id=com.example;id", "HTTPS://X.TEST/"}) {
     SCOPED_TRACE(link);
     SpawnRecorder spawn;
     DesktopLinkOpener opener(spawn.Function());
     EXPECT_TRUE(opener.Open(link));
     ASSERT_EQ(spawn.calls.size(), 1u);
     EXPECT_EQ(spawn.calls[0], (std::vector<std::string>{"xdg-open", link}));
+  }
+}
+
+TEST(DesktopLinkOpener, AnAppsStorePageOpensInTheBrowser) {
+  struct Case {
+    std::string link, opened;
+  };
+  for (const Case& c : {Case{"market://details?id=com.quorbel.pinescape",
+                             "https://play.google.com/store/apps/details?id=com.quorbel.pinescape"},
+                        Case{"MARKET://details?id=a_b.c1", "https://play.google.com/store/apps/details?id=a_b.c1"},
+                        Case{"market://details?id=", "market://details?id="},
+                        Case{"market://search?q=pins", "market://search?q=pins"}}) {
+    SCOPED_TRACE(c.link);
+    SpawnRecorder spawn;
+    DesktopLinkOpener opener(spawn.Function());
+    EXPECT_TRUE(opener.Open(c.link));
+    ASSERT_EQ(spawn.calls.size(), 1u);
+    EXPECT_EQ(spawn.calls[0], (std::vector<std::string>{"xdg-open", c.opened}));
   }
 }
 

@@ -120,6 +120,12 @@ INSTANTIATE_TEST_SUITE_P(Answers, ReviewDialog,
 class SocialDialog : public OverlaysTest, public ::testing::WithParamInterface<DialogCase> {};
 
 TEST_P(SocialDialog, AnswersTheShare) {
+  // The clipboard is the video system's; a test run has no window, so the dummy driver serves.
+  const bool startedVideo = SDL_WasInit(SDL_INIT_VIDEO) == 0;
+  if (startedVideo) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  }
   std::vector<std::pair<bool, int>> answers;
   stand.social.ShareLink("https://example.org/game", "Pin Escape", "Pull the pins",
                          [&](bool ok, int code) { answers.push_back({ok, code}); });
@@ -127,10 +133,18 @@ TEST_P(SocialDialog, AnswersTheShare) {
   PollServices();
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], std::make_pair(GetParam().ok, GetParam().errorCode));
+  if (GetParam().ok) {
+    // The desktop's share: the link is on the clipboard and a toast says so.
+    char* copied = SDL_GetClipboardText();
+    EXPECT_STREQ(copied, "https://example.org/game");
+    SDL_free(copied);
+    EXPECT_EQ(stand.toast.History(), std::vector<std::string>{Overlays::kLinkCopied});
+  }
+  if (startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SocialDialog,
-                         ::testing::Values(DialogCase{"Post", true, kSocialNoError},
+                         ::testing::Values(DialogCase{"Copy link", true, kSocialNoError},
                                            DialogCase{"Cancel", false, kSocialCancelled},
                                            DialogCase{"Fail", false, kSocialFailed}),
                          [](const auto& info) { return ::test::CaseName(info.param.label); });
