@@ -1,9 +1,11 @@
 #include "game/session/AdManager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <utility>
 
+#include "BuildInfo.h"
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -53,6 +55,8 @@ PE_COMPONENT(AdManager, eng::Component) {
   t.Method("SetDefaultValues", &AdManager::SetDefaultValues);
   t.Method("SetInitialValues", &AdManager::SetInitialValues);
   t.Method("SetInitialAdIndex", &AdManager::SetInitialAdIndex);
+  t.Method("ShowLCMoreGames", &AdManager::ShowLCMoreGames);
+  t.Method("HideLCMoreGames", &AdManager::HideLCMoreGames);
   t.Method("Privacypolicybuttonfunction", &AdManager::Privacypolicybuttonfunction);
   t.Method("Termsofserviceuttonfunction", &AdManager::Termsofserviceuttonfunction);
 }
@@ -81,9 +85,10 @@ void AdManager::Created() {
   }
   instance = this;
   SetDefaultValues();
-  AllCommonUrl = ConfigurationHost + kConfigurationFolder + kCommonDocument;
+  const std::string host = ResolveHost(HostOverride.empty() ? ConfigurationHost : HostOverride);
+  AllCommonUrl = host + kConfigurationFolder + kCommonDocument;
   const std::string category = CategoryDocument(Game_Category);
-  MenuAdUrl = category.empty() ? std::string() : ConfigurationHost + kConfigurationFolder + category;
+  MenuAdUrl = category.empty() ? std::string() : host + kConfigurationFolder + category;
   Settingspagehandler::SessionManager.Privacypolicybuttonfunction = [] {
     if (AdManager* ads = instance.get()) ads->Privacypolicybuttonfunction();
   };
@@ -209,6 +214,24 @@ void AdManager::SetInitialValues() {
   if (AllAdsHandler* all = AllAdsHandler::instance.get()) all->IsFBAdsOn = 0;
 }
 
+std::string AdManager::ResolveHost(const std::string& host) const {
+  if (host.rfind(kEmbeddedHost, 0) != 0) return host;
+  std::filesystem::path root = eng::build::kContentDir;
+  if (auto* scenes = world().Get<eng::SceneManager>()) root = scenes->loader().root();
+  return "file://" + std::filesystem::absolute(root).string() + "/" + host.substr(kEmbeddedHost.size());
+}
+
+void AdManager::SetCurrentMenuAdIndex() {
+  const int count = int(MenuAdTextures.size());
+  if (std::ranges::none_of(MenuAdTextures, [](const auto& t) { return t != nullptr; })) return;
+  CurrentMenuAdIndex = CurrentMenuAdIndex + 1 >= count ? 0 : CurrentMenuAdIndex + 1;
+  while (!MenuAdTextures[std::size_t(CurrentMenuAdIndex)]) {
+    eng::Log("MenuAdTexture null");
+    CurrentMenuAdIndex = CurrentMenuAdIndex + 1 >= count ? 0 : CurrentMenuAdIndex + 1;
+  }
+  eng::Log("CurrentMenuAdIndex=" + std::to_string(CurrentMenuAdIndex));
+}
+
 void AdManager::SetDefaultValues() {
   CurrentMenuAdIndex = -1;
   IsMoreGamesOn = 0;
@@ -216,8 +239,45 @@ void AdManager::SetDefaultValues() {
 }
 
 void AdManager::RunActions(int CurrentPage, int /*LvlNo*/, int /*score*/) {
+  const bool onlyOnce = IsMenuAdOnlyOnce == 1;
+  switch (CurrentPage) {
+    case Menu:
+      if (ShowMenuAdOnPage(0, IsMenuAdOpenedInMenu) && onlyOnce) IsMenuAdOpenedInMenu = true;
+      break;
+    case LvlSelection:
+      if (ShowMenuAdOnPage(1, IsMenuAdOpenedInLvlSelection) && onlyOnce) IsMenuAdOpenedInLvlSelection = true;
+      break;
+    case Upgrade:
+      if (ShowMenuAdOnPage(2, IsMenuAdOpenedInUpgrade) && onlyOnce) IsMenuAdOpenedInUpgrade = true;
+      break;
+    case LCPage:
+      if (ShowMenuAdOnPage(3, IsMenuAdOpenedInLC)) IsMenuAdOpenedInLC = true;
+      break;
+    case LFPage:
+      if (ShowMenuAdOnPage(4, IsMenuAdOpenedInLF)) IsMenuAdOpenedInLF = true;
+      break;
+    default:
+      break;
+  }
   if (CurrentPage == Menu || CurrentPage == LvlSelection || CurrentPage == Upgrade || CurrentPage == InGame)
     RequestRewardVideo();
+}
+
+bool AdManager::ShowMenuAdOnPage(int page, bool alreadyShown) {
+  if (alreadyShown || std::size_t(page) >= MenuAdInPages.size() || MenuAdInPages[std::size_t(page)] != 1) return false;
+  if (CurrentMenuAdIndex < 0 || CurrentMenuAdIndex >= int(MenuAdTextures.size())) return false;
+  const auto& picture = MenuAdTextures[std::size_t(CurrentMenuAdIndex)];
+  if (!picture || !Parts.OpenMenuAd) return false;
+  Parts.OpenMenuAd(picture);
+  return true;
+}
+
+void AdManager::ShowLCMoreGames() {
+  if (Parts.ShowMoreGames) Parts.ShowMoreGames();
+}
+
+void AdManager::HideLCMoreGames() {
+  if (Parts.HideMoreGames) Parts.HideMoreGames();
 }
 
 void AdManager::CheckUpgradeUnlockPopup(int /*LvlNo*/, UpgradeUnlockCallback callback) {
