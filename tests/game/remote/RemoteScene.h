@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
+#include "game/remote/RemoteFetch.h"
 #include "game/remote/XMLLoadHandler.h"
 #include "game/session/AdManager.h"
 #include "game/session/AllAdsHandler.h"
