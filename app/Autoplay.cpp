@@ -15,6 +15,8 @@
 #include "engine/ui/CanvasSpace.h"
 #include "game/core/StoreManager.h"
 #include "game/level/Levelshandler.h"
+#include "game/remote/MenuAdPageHandler.h"
+#include "game/session/AdManager.h"
 
 namespace {
 
@@ -206,6 +208,16 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
         break;
       }
       popupWait_ = 0;
+      // The cross-promotion popup over the page: closed as the player would, once it is up.
+      if (AdManager* ads = AdManager::instance.get(); ads && ads->IsMenuadloaded) {
+        MenuAdPageHandler* menuAd = MenuAdPageHandler::instance.get();
+        menuAdWait_ = menuAd && menuAd->object().activeInHierarchy() ? menuAdWait_ + dt : 0;
+        if (menuAdWait_ >= kButtonSettle) {
+          menuAd->Close();
+          menuAdWait_ = 0;
+        }
+        break;
+      }
       bool popupDue = levels_[at_].number % kPopupEveryLevels == 0 && !popupSeen_ && waited_ < kPopupWait;
       seen_ = NextLevelButton(rt.world()) ? seen_ + dt : 0;
       if (seen_ >= kButtonSettle && !popupDue) {

@@ -105,7 +105,8 @@ TEST_F(StartUp, TheSessionManagerAndItsPopupsOutliveEveryLevelLoad) {
   Returning();
   Launch();
   AdManager* first = AdManager::instance.get();
-  ASSERT_EQ(first->Allpopups.size(), 3u);
+  // The welcome page, the reminder reward, the menu ad, the more-games panel and the exit popup.
+  ASSERT_EQ(first->Allpopups.size(), 5u);
   ASSERT_TRUE(rt->StepUntil([&] { return Levelshandler::Obj.get() != nullptr; }, 10));
   for (int load = 0; load < 2; ++load) {
     SCOPED_TRACE("level load " + std::to_string(load + 1));
