@@ -228,7 +228,7 @@ bool XMLLoadHandler::ReadAllCommonXmlData() {
         if (i < kMenuAdPages) ads->MenuAdInPages[i] = v;
         ++i;
       });
-      if (!WelcomePageShowing() && ReturningPlayer() && ads->MenuAdInPages[0] == 0) {
+      if (ads->MenuAdInPages[0] == 0 && !WelcomePageShowing() && ReturningPlayer()) {
         eng::Log("xml load handler call menuscene medu ad disabled case");
         ads->StartRoutine(ads->OpenMenuScene(AdManager::kFirstSceneWait, true));
       }
@@ -355,6 +355,22 @@ void XMLLoadHandler::LoadMenuAdXML() {
   });
 }
 
+bool XMLLoadHandler::ReadCommonDocument(std::string_view text) {
+  auto doc = std::make_shared<eng::XmlDocument>();
+  if (!doc->Parse(text)) return false;
+  common_ = std::move(doc);
+  MainNode = common_->Root("GameData");
+  return ReadAllCommonXmlData();
+}
+
+bool XMLLoadHandler::ReadCategoryDocument(std::string_view text) {
+  auto doc = std::make_shared<eng::XmlDocument>();
+  const bool parsed = doc->Parse(text);
+  category_ = std::move(doc);
+  MainMenuAdNode = category_->Root("games");
+  return ReadMenuAdXmlData() && parsed;
+}
+
 bool XMLLoadHandler::IsFoundInList(const std::string& link) const {
   if (link.find(PackageId) != std::string::npos) {
     eng::Log("----------found same identifier");
@@ -449,7 +465,7 @@ void XMLLoadHandler::LoadMenuAd(int index) {
                   if (index != 0) return;
                   if (MenuAdPageHandler* page = MenuAdPageHandler::instance.get()) page->ShowPicture(picture);
                   ads->SetCurrentMenuAdIndex();
-                  if (!WelcomePageShowing() && ReturningPlayer() && ads->MenuAdInPages[0] == 1)
+                  if (ads->MenuAdInPages[0] == 1 && !WelcomePageShowing() && ReturningPlayer())
                     ads->StartRoutine(ads->OpenMenuScene(AdManager::kFirstSceneWait, true));
                   if (!alive) return;
                   for (int i = 1; i < int(ads->MenuAdImgLink.size()); ++i) LoadMenuAd(i);

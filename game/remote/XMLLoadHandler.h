@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -41,6 +42,11 @@ class XMLLoadHandler : public eng::Component {
   // Read a parsed document into the session manager; false when reading stopped early.
   bool ReadAllCommonXmlData();
   bool ReadMenuAdXmlData();
+  // Parse a document's text and read it, as the loads do with what they fetched; false when it
+  // is not XML or reading stopped early.
+  bool ReadCommonDocument(std::string_view text);
+  bool ReadCategoryDocument(std::string_view text);
+
   // The link names this game, or one that is already a menu ad.
   bool IsFoundInList(const std::string& link) const;
   void LoadMenuAd(int index);
