@@ -25,8 +25,15 @@ raster() {  # svg width height out
 
 # game  title  background  hero-picture  tagline
 promote() {
-  local name=$1 title=$2 colour=$3 picture=$4 tagline=$5
+  local name=$1 title=$2 colour=$3 picture=$4 tagline=$5 tint=${6:-}
   raster "$picture" 360 360 "${name}_art"
+  raster "$picture" 200 200 "${name}_small"
+  # The game's liquid drop is drawn white and coloured by its liquid.
+  if [ -n "$tint" ]; then
+    for art in "${name}_art" "${name}_small"; do
+      convert "$work/$art.png" -channel RGB -fill "$tint" -colorize 100 "$work/$art.png"
+    done
+  fi
   convert -size 600x900 "gradient:${colour}-#140c2a" \
     -fill '#ffffff22' -draw 'circle 300,440 300,230' \
     "$work/${name}_art.png" -gravity center -geometry +0+20 -composite \
@@ -36,7 +43,6 @@ promote() {
     -fill '#2fae4f' -draw 'roundrectangle 170,760 430,840 30,30' \
     -fill white -pointsize 40 -gravity north -annotate +0+774 "PLAY" \
     -strip "$out/${name}_menu.png"
-  raster "$picture" 200 200 "${name}_small"
   convert -size 480x270 "gradient:${colour}-#140c2a" \
     "$work/${name}_small.png" -gravity west -geometry +24+0 -composite \
     -font "$font" -fill '#ffd23f' -stroke '#3a1a00' -strokewidth 3 -pointsize 44 \
@@ -45,6 +51,6 @@ promote() {
     -strip "$out/${name}_tile.png"
 }
 
-promote lavalane "Lava Lane" '#d9541e' hazards/drop "Guide the lava home"
+promote lavalane "Lava Lane" '#d9541e' hazards/drop "Guide the lava home" '#ff7a1a'
 promote sharkbay "Shark Bay" '#1e7fd9' hazards/shark "Outswim the sharks"
 promote keykeeper "Key Keeper" '#8a3fd9' icons/key "Every lock has a key"
