@@ -21,6 +21,7 @@
 #include "game/level/Levelshandler.h"
 #include "game/rewards/Bossfighthandler.h"
 #include "game/rewards/Chestboxhandler.h"
+#include "game/remote/MenuAdPageHandler.h"
 #include "game/session/AdManager.h"
 
 namespace {
@@ -293,6 +294,16 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
         break;
       }
       popupWait_ = 0;
+      // The cross-promotion popup over the page: closed as the player would, once it is up.
+      if (AdManager* ads = AdManager::instance.get(); ads && ads->IsMenuadloaded) {
+        MenuAdPageHandler* menuAd = MenuAdPageHandler::instance.get();
+        menuAdWait_ = menuAd && menuAd->object().activeInHierarchy() ? menuAdWait_ + dt : 0;
+        if (menuAdWait_ >= kButtonSettle) {
+          menuAd->Close();
+          menuAdWait_ = 0;
+        }
+        break;
+      }
       if (Showing(Chestboxhandler::Instance())) {
         ChestRound(rt, dt);
         break;

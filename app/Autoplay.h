@@ -78,7 +78,7 @@ class Autoplay : public FrameHook {
   size_t at_ = 0;
   Phase phase_ = Phase::Done;
   std::unique_ptr<levelcheck::LevelPlayer> player_;
-  float waited_ = 0, seen_ = 0, popupWait_ = 0;
+  float waited_ = 0, seen_ = 0, popupWait_ = 0, menuAdWait_ = 0;
   int tapFrames_ = 0;
   const std::vector<std::string>* tapMethods_ = nullptr;  // what the tap under way presses
   eng::Button* tapButton_ = nullptr;  // or the one button it presses

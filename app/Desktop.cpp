@@ -26,6 +26,7 @@
 #include "engine/web/WebRequest.h"
 #include "game/core/StoreManager.h"
 #include "game/level/Playercontroller.h"
+#include "game/session/AdManager.h"
 
 namespace {
 
@@ -207,6 +208,7 @@ int RunGame(const Options& options, FrameHook* hook) {
   if (options.level) StoreManager::SetTotallevelsunlocked(*options.level);
   DevKeysForThisRun devKeys(options.devKeys);
   eng::InitServices(dataDir);
+  AdManager::HostOverride = options.configHost;
   if (!options.notification.empty()) eng::services().notifications->SetLaunchCallbackText(options.notification);
 
   std::unique_ptr<eng::sdl::Display> display = OpenDisplay(options);

@@ -63,6 +63,8 @@ std::string Usage() {
              "  --fullscreen         fill the screen\n"
              "  --ads MODE           how ready the advertising networks are: ready (default), slow,\n"
              "                       never or failing, or per network as 2=MODE,3=MODE,4=MODE\n"
+             "  --config-host URL    fetch the remote configuration from URL (its ads2018/ folder)\n"
+             "                       instead of the documents shipped with the game\n"
              "\n"
              "Development:\n"
              "  A run with any of these keeps its progress in a throw-away folder, deleted at the end,\n"
@@ -128,6 +130,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
       o.dataDir = v;
+    } else if (a == "--config-host") {
+      if (!value(v) || !(v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0) || v.back() != '/')
+        return fail("--config-host needs a web address ending in /, like https://example.org/");
+      o.configHost = v;
     } else if (a == "--window") {
       if (!value(v) || !ParsePair(v, 'x', o.windowWidth, o.windowHeight)) return fail("--window needs a size like 540x960");
       if (std::min(o.windowWidth, o.windowHeight) < Options::kMinWindowSide ||

@@ -25,6 +25,7 @@ struct Options {
   bool autoplay = false;
   int firstLevel = 0, lastLevel = 0;  // --levels A-B
   std::vector<int> skipByVideo;       // autoplay skips these levels through a reward video
+  std::string configHost;   // empty: the embedded configuration documents
   eng::AdReadinessSettings ads;       // how ready the desktop advertising networks are
   bool devKeys = false;     // the keyboard shortcuts past the puzzles
   std::string command;      // a tool run instead of the game, e.g. "check-levels"

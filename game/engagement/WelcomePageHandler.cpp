@@ -25,11 +25,14 @@ PE_COMPONENT(WelcomePageHandler, eng::Component) {
 void WelcomePageHandler::Created() {
   instance = this;
   AdManager::Parts.OpenWelcomePage = [this] { Open(); };
+  AdManager::Parts.IsWelcomePageShowing = [this] { return object().activeInHierarchy(); };
   object().SetActive(false);
 }
 
 void WelcomePageHandler::Destroyed() {
-  if (instance.get() == this) AdManager::Parts.OpenWelcomePage = nullptr;
+  if (instance.get() != this) return;
+  AdManager::Parts.OpenWelcomePage = nullptr;
+  AdManager::Parts.IsWelcomePageShowing = nullptr;
 }
 
 void WelcomePageHandler::Open() {

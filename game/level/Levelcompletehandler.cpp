@@ -47,6 +47,7 @@ PE_COMPONENT(Levelcompletehandler, eng::Component) {
   t.Method("Nextbuttonfunc", &Levelcompletehandler::Nextbuttonfunc);
   t.Method("Bossfightbuttonfunc", &Levelcompletehandler::Bossfightbuttonfunc);
   t.Method("Retrybuttonfunc", &Levelcompletehandler::Retrybuttonfunc);
+  t.Method("MoreGamesbuttonfunc", &Levelcompletehandler::MoreGamesbuttonfunc);
   t.Method("ResetLevel", &Levelcompletehandler::ResetLevel);
   t.Method("OpenChestBox", &Levelcompletehandler::OpenChestBox);
   t.Method("Watchvideofunc", &Levelcompletehandler::Watchvideofunc);
@@ -294,4 +295,8 @@ void Levelcompletehandler::Watchvideofunc() {
   AdManager::ShowRewardVideoFor(*this, [this](bool rewarded) {
     if (rewarded) Isvideowatched = true;
   });
+}
+
+void Levelcompletehandler::MoreGamesbuttonfunc() {
+  if (AdManager* ads = AdManager::instance.get()) ads->ShowLCMoreGames();
 }

@@ -63,6 +63,8 @@ class Levelcompletehandler : public eng::Component {
   void Nextbuttonfunc();
   void Bossfightbuttonfunc();
   void Retrybuttonfunc();
+  // The more-games panel of the session manager, over the page.
+  void MoreGamesbuttonfunc();
   void ResetLevel();
   void OpenChestBox();
   void Watchvideofunc();

@@ -1,10 +1,109 @@
 #include "game/remote/XMLLoadHandler.h"
 
+#include <charconv>
+#include <cstdint>
+#include <functional>
+#include <system_error>
+#include <utility>
+
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
+#include "game/remote/MoreGamesHandler.h"
+#include "game/remote/MenuAdPageHandler.h"
+#include "game/remote/RemoteFetch.h"
 #include "game/session/AdManager.h"
+#include "game/session/AllAdsHandler.h"
 
-PE_COMPONENT(XMLLoadHandler, eng::Component) {}
+PE_COMPONENT(XMLLoadHandler, eng::Component) {
+  t.Field("StorageHost", &XMLLoadHandler::StorageHost);
+  t.Field("LocationUrl", &XMLLoadHandler::LocationUrl);
+  t.Field("PackageId", &XMLLoadHandler::PackageId);
+}
+
+namespace {
+
+constexpr int kMenuAdSlots = 9;
+constexpr int kMoreGamesSlots = 10;
+constexpr int kVideoSlots = 3;
+constexpr std::size_t kMenuAdPages = 5;
+const std::string kVideoExtension = ".MP4";
+// Longer names are refused: no promotion needs one, and most file systems stop at 255 bytes.
+constexpr std::size_t kMaxFileName = 128;
+
+// Reading a document stops at the first piece that is missing or does not parse.
+struct ReadStop {
+  std::string why;
+};
+
+std::string Required(const eng::XmlElement& e, const std::string& attribute) {
+  if (auto v = e.Attribute(attribute)) return *v;
+  throw ReadStop{e.Name() + " has no " + attribute};
+}
+
+eng::XmlElement RequiredChild(const eng::XmlElement& e, const std::string& name) {
+  if (eng::XmlElement c = e.Child(name)) return c;
+  throw ReadStop{"no " + name + " element"};
+}
+
+int ParseInt(const std::string& text, const std::string& what) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || p != end || text.empty()) throw ReadStop{what + " \"" + text + "\" is not a whole number"};
+  return value;
+}
+
+float ParseDecimal(const std::string& text, const std::string& what) {
+  float value = 0;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || p != end || text.empty()) throw ReadStop{what + " \"" + text + "\" is not a number"};
+  return value;
+}
+
+// Each piece goes to `add` as it is read, so a bad piece leaves the ones before it applied.
+void ParseList(const std::string& text, const std::string& what, const std::function<void(int)>& add) {
+  if (text.empty()) throw ReadStop{what + " is empty"};
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t cut = text.find('_', start);
+    add(ParseInt(text.substr(start, cut == std::string::npos ? std::string::npos : cut - start), what));
+    if (cut == std::string::npos) return;
+    start = cut + 1;
+  }
+}
+
+std::optional<int> OptionalInt(const eng::XmlElement& e, const std::string& attribute) {
+  if (auto v = e.Attribute(attribute)) return ParseInt(*v, attribute);
+  return std::nullopt;
+}
+
+bool WelcomePageShowing() {
+  return AdManager::Parts.IsWelcomePageShowing && AdManager::Parts.IsWelcomePageShowing();
+}
+
+bool ReturningPlayer() { return eng::prefs().GetString(AdManager::kIsGotWelcomeGift, "false") == "true"; }
+
+// A downloaded picture as a texture: a local file is used where it is, a remote one is cached
+// in the data folder first.
+std::shared_ptr<eng::Texture> PictureOf(const remote::Fetched& f, const std::string& cacheName) {
+  if (!f.localFile.empty()) return eng::Texture::FromFile(f.localFile);
+  const std::filesystem::path& dir = eng::services().dataDir;
+  if (dir.empty()) return nullptr;
+  const std::filesystem::path folder = dir / "promotions";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::filesystem::path file = folder / cacheName;
+  if (!remote::WriteFileAtomically(file, f.body)) {
+    eng::LogWarning("remote configuration: cannot keep the picture " + file.string());
+    return nullptr;
+  }
+  return eng::Texture::FromFile(file);
+}
+
+}  // namespace
 
 void XMLLoadHandler::Created() {
   instance = this;
@@ -17,11 +116,406 @@ void XMLLoadHandler::Destroyed() {
 
 void XMLLoadHandler::Started() {
   IsXmlDataLoaded = false;
-  CommonDocumentNotFetched();
+  LoadMenuAdXML();
+  StartRoutine(LoadAllCommonXMLNew());
 }
 
-void XMLLoadHandler::CommonDocumentNotFetched() {
-  eng::Log("remote configuration: not fetched; the built-in settings stay");
+eng::Routine XMLLoadHandler::LoadAllCommonXMLNew() {
+  co_await eng::NextFrame{};
+  AdManager* ads = AdManager::instance.get();
+  if (!ads) co_return;
+  DataHandler& data = *DataHandlerRef;
+  data.xmlUrl = ads->ResolveHost(StorageHost);
+  data.locationUrl = ads->ResolveHost(LocationUrl);
+  data.packageId = PackageId;
+  eng::Handle<XMLLoadHandler> alive(this);
+  data.LoadData(ads->AllCommonUrl, false, [alive] { return bool(alive); },
+                [this, alive](std::shared_ptr<eng::XmlDocument> doc, bool unreadable) {
+                  if (alive) CommonLoaded(std::move(doc), unreadable);
+                });
+}
+
+void XMLLoadHandler::CommonLoaded(std::shared_ptr<eng::XmlDocument> doc, bool unreadable) {
+  if (unreadable) return;
+  if (!doc) {
+    eng::Log("XML downloading error");
+    IsXmlDataLoaded = true;
+    if (AdManager* ads = AdManager::instance.get()) ads->SetInitialAdIndex(true);
+    return;
+  }
+  eng::Log("XML downloaded successfully");
+  common_ = std::move(doc);
+  MainNode = common_->Root("GameData");
+  ReadAllCommonXmlData();
+}
+
+bool XMLLoadHandler::ReadAllCommonXmlData() {
+  AdManager* ads = AdManager::instance.get();
+  if (!ads) return false;
+  AllAdsHandler* all = AllAdsHandler::instance.get();
+  try {
+    if (!MainNode) throw ReadStop{"no GameData element"};
+    const eng::XmlElement popUps = RequiredChild(MainNode, "PopUpLvls");
+    ads->RatingPopInLevels.clear();
+    ParseList(Required(popUps, "RateInLvls"), "RateInLvls", [&](int v) { ads->RatingPopInLevels.push_back(v); });
+    ads->SharingPopInLevels.clear();
+    ParseList(Required(popUps, "ShareInLvls"), "ShareInLvls", [&](int v) { ads->SharingPopInLevels.push_back(v); });
+    ads->Watchvideoupgradelevelcomplete.clear();
+    ParseList(Required(popUps, "Unlockupgradevideo"), "Unlockupgradevideo",
+              [&](int v) { ads->Watchvideoupgradelevelcomplete.push_back(v); });
+
+    const eng::XmlElement coins = RequiredChild(MainNode, "Coins");
+    ads->RateCoins = ParseInt(Required(coins, "RateCoins"), "RateCoins");
+    ads->ShareCoins = ParseInt(Required(coins, "ShareCoins"), "ShareCoins");
+
+    int fbOn = 0;
+    if (const eng::XmlElement fb = MainNode.Child("FBAds")) {
+      fbOn = ParseInt(Required(fb, "On"), "FBAds On");
+      if (all) all->IsFBAdsOn = fbOn;
+      if (fbOn == 1) {
+        Required(fb, "Normal");
+        const std::string rewarded = Required(fb, "Rewarded");
+        if (all) all->FBRewardedID = rewarded;
+      }
+    } else if (all) {
+      all->IsFBAdsOn = 0;
+    }
+
+    if (const eng::XmlElement tovra = MainNode.Child("TovraAds")) {
+      if (auto id = tovra.Attribute("ID"); id && all) all->TovraGameID = *id;
+    }
+
+    if (const eng::XmlElement review = MainNode.Child("AppReview"))
+      ads->IsAppReviewOn = ParseInt(Required(review, "On"), "AppReview On");
+    else
+      ads->IsAppReviewOn = 0;
+
+    const eng::XmlElement adType = RequiredChild(MainNode, "AdType");
+    int index = 0;
+    ParseList(Required(adType, "RotationType"), "RotationType", [&](int v) {
+      eng::Log("****** RotationType[" + std::to_string(index++) + "]=" + std::to_string(v));
+    });
+    ads->RotationVideoAdsList.clear();
+    index = 0;
+    ParseList(Required(adType, "RotationRewardType"), "RotationRewardType", [&](int v) {
+      eng::Log("****** RotationRewardType[" + std::to_string(index++) + "]=" + std::to_string(v));
+      if (v == 4 && fbOn == 0) return;
+      ads->RotationVideoAdsList.push_back(v);
+    });
+
+    const eng::XmlElement desc = RequiredChild(MainNode, "Desc");
+    ads->RateDesc = Required(desc, "RateDesc");
+    ads->ShareDesc = Required(desc, "ShareDesc");
+
+    const eng::XmlElement delays = RequiredChild(MainNode, "Addelay");
+    for (const char* name : {"lcaddelay", "lfaddelay", "prelfdelay", "upldelay"})
+      ParseDecimal(Required(delays, name), name);
+    if (auto v = delays.Attribute("AdCallDelay")) ParseDecimal(*v, "AdCallDelay");
+    ParseInt(Required(delays, "Addelay"), "Addelay");
+    ParseInt(Required(delays, "AdStartdelay"), "AdStartdelay");
+
+    ads->ShareUrl = Required(RequiredChild(MainNode, "shareLink"), "urlFB");
+
+    const eng::XmlElement adIn = RequiredChild(MainNode, "AdIn");
+    ParseList(Required(adIn, "pages"), "pages", [](int) {});
+    ParseInt(Required(adIn, "startFrom"), "startFrom");
+    if (auto v = OptionalInt(adIn, "moregames")) ads->IsMoreGamesOn = *v;
+    if (auto v = OptionalInt(adIn, "IsMenuAdOnlyOnce")) ads->IsMenuAdOnlyOnce = *v;
+    ads->SetInitialAdIndex(true);
+    if (auto pages = adIn.Attribute("MenuAdInPages")) {
+      std::size_t i = 0;
+      ParseList(*pages, "MenuAdInPages", [&](int v) {
+        if (i < kMenuAdPages) ads->MenuAdInPages[i] = v;
+        ++i;
+      });
+      if (ads->MenuAdInPages[0] == 0 && !WelcomePageShowing() && ReturningPlayer()) {
+        eng::Log("xml load handler call menuscene medu ad disabled case");
+        ads->StartRoutine(ads->OpenMenuScene(AdManager::kFirstSceneWait, true));
+      }
+    }
+
+    if (const eng::XmlElement games = MainNode.Child("GamesAds")) ReadVideoAds(games, "GameVideoFileName_", false);
+    ads->MiniGameAdsVidoLinkList.clear();
+    ads->MiniGameAdsLinkToList.clear();
+    ads->MiniGameAdsDownloadedIndexList.clear();
+    if (const eng::XmlElement mini = MainNode.Child("MiniGamesAds")) {
+      if (auto v = mini.Attribute("AdSessionStartCount")) ParseInt(*v, "AdSessionStartCount");
+      if (auto v = mini.Attribute("AdStartdelay")) ParseInt(*v, "AdStartdelay");
+      ReadVideoAds(mini, "MiniGameVideoFileName_", true);
+    }
+  } catch (const ReadStop& stop) {
+    eng::LogWarning("remote configuration: reading the common document stopped: " + stop.why);
+    return false;
+  }
   IsXmlDataLoaded = true;
-  if (AdManager* ads = AdManager::instance.get()) ads->SetInitialAdIndex(true);
+  return true;
+}
+
+void XMLLoadHandler::ReadVideoAds(eng::XmlElement node, const std::string& keyPrefix, bool mini) {
+  AdManager* ads = AdManager::instance.get();
+  std::vector<std::string> videos, links;
+  for (int k = 1; k <= kVideoSlots; ++k)
+    if (auto v = node.Attribute("video" + std::to_string(k))) videos.push_back(*v);
+  const int n = int(videos.size());
+  for (int k = 1; k <= n; ++k)
+    if (auto v = node.Attribute("videoLink" + std::to_string(k))) links.push_back(*v);
+  if (mini) {
+    ads->MiniGameAdsVidoLinkList = videos;
+    ads->MiniGameAdsLinkToList = links;
+  }
+  for (int k = 1; k <= n; ++k) {
+    auto name = node.Attribute("FileName" + std::to_string(k));
+    if (!name) continue;
+    if (!VideoFile(*name + kVideoExtension)) continue;
+    VideoFileBookkeeping(*name, keyPrefix + std::to_string(k));
+    if (mini) DownloadVideo(k - 1);
+  }
+}
+
+std::optional<std::filesystem::path> XMLLoadHandler::VideoFile(const std::string& name) {
+  const std::filesystem::path& dir = eng::services().dataDir;
+  if (dir.empty()) return std::nullopt;
+  auto file = name.size() <= kMaxFileName ? eng::FileInDataFolder(dir, name) : std::nullopt;
+  if (!file) eng::LogWarning("remote configuration: refused the video file name \"" + name + "\"; entry skipped");
+  return file;
+}
+
+void XMLLoadHandler::VideoFileBookkeeping(const std::string& fileName, const std::string& key) {
+  eng::Prefs& prefs = eng::prefs();
+  const std::string newName = fileName + kVideoExtension;
+  const std::string previous = prefs.GetString(key, "");
+  prefs.SetString(key, newName);
+  std::error_code ec;
+  if (!previous.empty() && previous != newName) {
+    // The stored name is checked too: the store may have been edited.
+    if (auto old = eng::FileInDataFolder(eng::services().dataDir, previous);
+        old && std::filesystem::is_regular_file(*old, ec)) {
+      eng::Log("*********************************** delete file");
+      std::filesystem::remove(*old, ec);
+    }
+  }
+  if (previous.empty()) {
+    if (auto stale = VideoFile(newName); stale && std::filesystem::is_regular_file(*stale, ec))
+      std::filesystem::remove(*stale, ec);
+  }
+}
+
+void XMLLoadHandler::DownloadVideo(int index) {
+  AdManager* ads = AdManager::instance.get();
+  if (!ads || index < 0 || index >= int(ads->MiniGameAdsVidoLinkList.size())) return;
+  const std::string name = eng::prefs().GetString("MiniGameVideoFileName_" + std::to_string(index + 1), "");
+  const auto path = VideoFile(name);
+  if (!path) return;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(*path, ec)) {
+    ads->MiniGameAdsDownloadedIndexList.push_back(index);
+    return;
+  }
+  const auto address = remote::AddressFromDocument(ads->AllCommonUrl, ads->MiniGameAdsVidoLinkList[std::size_t(index)]);
+  if (!address) {
+    eng::LogWarning("remote configuration: refused the promotion video address \"" +
+                    ads->MiniGameAdsVidoLinkList[std::size_t(index)] + "\"");
+    return;
+  }
+  eng::Handle<AdManager> manager(ads);
+  remote::Fetch(*address, remote::kMaxVideoBytes, eng::WebKind::Bytes,
+                [manager, index, file = *path](remote::Fetched f) {
+                  if (!f.ok) {
+                    eng::Log("****************** Video download error");
+                    eng::LogWarning("remote configuration: promotion video " + std::to_string(index + 1) + ": " + f.error);
+                    return;
+                  }
+                  if (!remote::WriteFileAtomically(file, f.body)) {
+                    eng::LogWarning("remote configuration: cannot write " + file.string());
+                    return;
+                  }
+                  if (manager) manager->MiniGameAdsDownloadedIndexList.push_back(index);
+                });
+}
+
+void XMLLoadHandler::LoadMenuAdXML() {
+  AdManager* ads = AdManager::instance.get();
+  if (!ads || ads->MenuAdUrl.empty()) return;
+  if (!remote::IsLocalAddress(ads->MenuAdUrl) && !AdManager::isWifi_OR_Data_Availble()) {
+    eng::Log("No Internet Connection to get XML data");
+    return;
+  }
+  eng::Handle<XMLLoadHandler> alive(this);
+  remote::Fetch(ads->MenuAdUrl, remote::kMaxDocumentBytes, eng::WebKind::Text, [this, alive](remote::Fetched f) {
+    if (!alive) return;
+    if (!f.ok) {
+      eng::Log("---------- error DoSomething");
+      eng::LogWarning("remote configuration: the category document was not fetched: " + f.error);
+      return;
+    }
+    category_ = std::make_shared<eng::XmlDocument>();
+    if (!category_->Parse(f.body)) eng::Log("----------------Error loading :\n" + category_->Error());
+    MainMenuAdNode = category_->Root("games");
+    ReadMenuAdXmlData();
+  });
+}
+
+bool XMLLoadHandler::ReadCommonDocument(std::string_view text) {
+  auto doc = std::make_shared<eng::XmlDocument>();
+  if (!doc->Parse(text)) return false;
+  common_ = std::move(doc);
+  MainNode = common_->Root("GameData");
+  return ReadAllCommonXmlData();
+}
+
+bool XMLLoadHandler::ReadCategoryDocument(std::string_view text) {
+  auto doc = std::make_shared<eng::XmlDocument>();
+  const bool parsed = doc->Parse(text);
+  category_ = std::move(doc);
+  MainMenuAdNode = category_->Root("games");
+  return ReadMenuAdXmlData() && parsed;
+}
+
+bool XMLLoadHandler::IsFoundInList(const std::string& link) const {
+  if (link.find(PackageId) != std::string::npos) {
+    eng::Log("----------found same identifier");
+    return true;
+  }
+  const AdManager* ads = AdManager::instance.get();
+  if (!ads) return false;
+  for (const std::string& listed : ads->MenuAdLinkTo)
+    if (listed.find(link) != std::string::npos) return true;
+  return false;
+}
+
+bool XMLLoadHandler::ReadMenuAdXmlData() {
+  AdManager* ads = AdManager::instance.get();
+  if (!ads) return false;
+  ads->MenuAdImgLink.clear();
+  ads->MenuAdLinkTo.clear();
+  ads->MenuAdTextures.clear();
+  try {
+    if (!MainMenuAdNode) throw ReadStop{"no games element"};
+    eng::XmlElement pages = MainMenuAdNode.Child(PackageId);
+    if (pages) {
+      const std::string link = Required(pages, "linkto");
+      if (!IsFoundInList(link)) {
+        ads->MenuAdImgLink.push_back(Required(pages, "mimg"));
+        ads->MenuAdLinkTo.push_back(link);
+      }
+    } else {
+      eng::Log("bundle identifier node not found");
+      pages = RequiredChild(MainMenuAdNode, "common");
+    }
+    const bool portrait = ads->Game_Resolution == AdManager::GameResolution::Portrait;
+    const eng::XmlElement orientation = RequiredChild(MainMenuAdNode, portrait ? "Portrait" : "LandScape");
+    for (int i = 1; i <= kMenuAdSlots; ++i) {
+      auto img = orientation.Attribute("mimg" + std::to_string(i));
+      if (!img) continue;
+      const std::string link = Required(orientation, "linkto" + std::to_string(i));
+      if (IsFoundInList(link)) continue;
+      ads->MenuAdImgLink.push_back(*img);
+      ads->MenuAdLinkTo.push_back(link);
+    }
+    ads->MgLink = Required(pages, "MgLink");
+    ads->ExitLink = Required(pages, "exitLink");
+    if ((MoreGamesNode = MainMenuAdNode.Child("moregames"))) {
+      ads->MgImgLinkList.clear();
+      for (int k = 1; k <= kMoreGamesSlots; ++k)
+        if (auto v = MoreGamesNode.Attribute("mgImgLink" + std::to_string(k))) ads->MgImgLinkList.push_back(*v);
+      ads->MgLinkToList.clear();
+      for (int k = 1; k <= int(ads->MgImgLinkList.size()); ++k)
+        if (auto v = MoreGamesNode.Attribute("mgLinkto" + std::to_string(k))) ads->MgLinkToList.push_back(*v);
+      // Entries that promote this game go, from both lists at the same place.
+      for (std::size_t i = 0; i < ads->MgLinkToList.size();) {
+        if (ads->MgLinkToList[i].find(PackageId) != std::string::npos) {
+          ads->MgLinkToList.erase(ads->MgLinkToList.begin() + std::ptrdiff_t(i));
+          if (i < ads->MgImgLinkList.size()) ads->MgImgLinkList.erase(ads->MgImgLinkList.begin() + std::ptrdiff_t(i));
+        } else {
+          ++i;
+        }
+      }
+      ads->MgImgList.assign(ads->MgImgLinkList.size(), nullptr);
+      if (!ads->MgImgLinkList.empty()) DownloadImg(0);
+    }
+  } catch (const ReadStop& stop) {
+    eng::LogWarning("remote configuration: reading the category document stopped: " + stop.why);
+    return false;
+  }
+  ads->MenuAdTextures.assign(ads->MenuAdImgLink.size(), nullptr);
+  if (!ads->MenuAdImgLink.empty() && !ads->MenuAdImgLink[0].empty()) LoadMenuAd(0);
+  return true;
+}
+
+void XMLLoadHandler::LoadMenuAd(int index) {
+  AdManager* ads = AdManager::instance.get();
+  if (!ads || index < 0 || index >= int(ads->MenuAdImgLink.size())) return;
+  const auto address = remote::AddressFromDocument(ads->MenuAdUrl, ads->MenuAdImgLink[std::size_t(index)]);
+  if (!address) {
+    eng::Log("menuAd not loaded=refused address " + ads->MenuAdImgLink[std::size_t(index)]);
+    return;
+  }
+  eng::Handle<AdManager> manager(ads);
+  remote::Fetch(*address, remote::kMaxPictureBytes, eng::WebKind::Picture,
+                [this, manager, index, alive = eng::Handle<XMLLoadHandler>(this)](remote::Fetched f) {
+                  AdManager* ads = manager.get();
+                  if (!ads || index >= int(ads->MenuAdTextures.size())) return;
+                  if (!f.ok) {
+                    eng::Log("menuAd not loaded=" + f.error);
+                    return;
+                  }
+                  auto picture = PictureOf(f, "menuad" + std::to_string(index + 1));
+                  if (!picture) return;
+                  ads->MenuAdTextures[std::size_t(index)] = picture;
+                  if (index != 0) return;
+                  if (MenuAdPageHandler* page = MenuAdPageHandler::instance.get()) page->ShowPicture(picture);
+                  ads->SetCurrentMenuAdIndex();
+                  if (ads->MenuAdInPages[0] == 1 && !WelcomePageShowing() && ReturningPlayer())
+                    ads->StartRoutine(ads->OpenMenuScene(AdManager::kFirstSceneWait, true));
+                  if (!alive) return;
+                  for (int i = 1; i < int(ads->MenuAdImgLink.size()); ++i) LoadMenuAd(i);
+                });
+}
+
+int XMLLoadHandler::IsFoundMGLink(int index) const {
+  const AdManager* ads = AdManager::instance.get();
+  if (!ads || index < 0 || index >= int(ads->MgImgLinkList.size())) return -1;
+  for (int i = 0; i < int(ads->MgImgLinkList.size()); ++i)
+    if (i != index && ads->MgImgLinkList[std::size_t(i)] == ads->MgImgLinkList[std::size_t(index)] &&
+        i < int(ads->MgImgList.size()) && ads->MgImgList[std::size_t(i)])
+      return i;
+  return -1;
+}
+
+void XMLLoadHandler::DownloadImg(int index) {
+  AdManager* ads = AdManager::instance.get();
+  if (!ads || index < 0 || index >= int(ads->MgImgLinkList.size()) || index >= int(ads->MgImgList.size())) return;
+  NextMGIndex = index + 1;
+  auto next = [this, index](AdManager& ads) {
+    if (NextMGIndex < int(ads.MgLinkToList.size())) DownloadImg(NextMGIndex);
+    MoreGamesHandler* panel = MoreGamesHandler::instance.get();
+    if (panel && !panel->IsCreatedMGList && NextMGIndex >= int(ads.MgImgList.size()))
+      panel->CreateMGList(int(ads.MgImgList.size()));
+    (void)index;
+  };
+  if (const int same = IsFoundMGLink(index); same >= 0) {
+    ads->MgImgList[std::size_t(index)] = ads->MgImgList[std::size_t(same)];
+    next(*ads);
+    return;
+  }
+  const auto address = remote::AddressFromDocument(ads->MenuAdUrl, ads->MgImgLinkList[std::size_t(index)]);
+  if (!address) {
+    eng::LogWarning("remote configuration: refused the more-games picture address " +
+                    ads->MgImgLinkList[std::size_t(index)]);
+    next(*ads);
+    return;
+  }
+  eng::Handle<AdManager> manager(ads);
+  remote::Fetch(*address, remote::kMaxPictureBytes, eng::WebKind::Picture,
+                [manager, index, next, alive = eng::Handle<XMLLoadHandler>(this)](remote::Fetched f) {
+                  AdManager* ads = manager.get();
+                  if (!ads || !alive || index >= int(ads->MgImgList.size())) return;
+                  if (f.ok) {
+                    ads->MgImgList[std::size_t(index)] = PictureOf(f, "moregames" + std::to_string(index + 1));
+                  } else {
+                    eng::LogWarning("remote configuration: more-games picture " + std::to_string(index + 1) + ": " +
+                                    f.error);
+                  }
+                  next(*ads);
+                });
 }

@@ -1,9 +1,11 @@
 #include "game/session/AdManager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <utility>
 
+#include "BuildInfo.h"
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -71,6 +73,8 @@ PE_COMPONENT(AdManager, eng::Component) {
   t.Method("SetDefaultValues", &AdManager::SetDefaultValues);
   t.Method("SetInitialValues", &AdManager::SetInitialValues);
   t.Method("SetInitialAdIndex", &AdManager::SetInitialAdIndex);
+  t.Method("ShowLCMoreGames", &AdManager::ShowLCMoreGames);
+  t.Method("HideLCMoreGames", &AdManager::HideLCMoreGames);
   t.Method("Privacypolicybuttonfunction", &AdManager::Privacypolicybuttonfunction);
   t.Method("Termsofserviceuttonfunction", &AdManager::Termsofserviceuttonfunction);
   t.Method(AdManager::kShowRatePopUp, &AdManager::ShowRatePopUp);
@@ -106,9 +110,10 @@ void AdManager::Created() {
   }
   instance = this;
   SetDefaultValues();
-  AllCommonUrl = ConfigurationHost + kConfigurationFolder + kCommonDocument;
+  const std::string host = ResolveHost(HostOverride.empty() ? ConfigurationHost : HostOverride);
+  AllCommonUrl = host + kConfigurationFolder + kCommonDocument;
   const std::string category = CategoryDocument(Game_Category);
-  MenuAdUrl = category.empty() ? std::string() : ConfigurationHost + kConfigurationFolder + category;
+  MenuAdUrl = category.empty() ? std::string() : host + kConfigurationFolder + category;
   Settingspagehandler::SessionManager.Privacypolicybuttonfunction = [] {
     if (AdManager* ads = instance.get()) ads->Privacypolicybuttonfunction();
   };
@@ -237,6 +242,24 @@ void AdManager::OnSceneLoaded(const std::string& scene) {
 
 void AdManager::SetInitialValues() {
   if (AllAdsHandler* all = AllAdsHandler::instance.get()) all->IsFBAdsOn = 0;
+}
+
+std::string AdManager::ResolveHost(const std::string& host) const {
+  if (host.rfind(kEmbeddedHost, 0) != 0) return host;
+  std::filesystem::path root = eng::build::kContentDir;
+  if (auto* scenes = world().Get<eng::SceneManager>()) root = scenes->loader().root();
+  return "file://" + std::filesystem::absolute(root).string() + "/" + host.substr(kEmbeddedHost.size());
+}
+
+void AdManager::SetCurrentMenuAdIndex() {
+  const int count = int(MenuAdTextures.size());
+  if (std::ranges::none_of(MenuAdTextures, [](const auto& t) { return t != nullptr; })) return;
+  CurrentMenuAdIndex = CurrentMenuAdIndex + 1 >= count ? 0 : CurrentMenuAdIndex + 1;
+  while (!MenuAdTextures[std::size_t(CurrentMenuAdIndex)]) {
+    eng::Log("MenuAdTexture null");
+    CurrentMenuAdIndex = CurrentMenuAdIndex + 1 >= count ? 0 : CurrentMenuAdIndex + 1;
+  }
+  eng::Log("CurrentMenuAdIndex=" + std::to_string(CurrentMenuAdIndex));
 }
 
 void AdManager::SetDefaultValues() {
@@ -405,6 +428,14 @@ void AdManager::FacebookShare(int rewardCoins, std::function<void(bool)> done) {
 
 void AdManager::ShareIT() {
   if (Parts.ShareLink) Parts.ShareLink(ShareUrl, nullptr);
+}
+
+void AdManager::ShowLCMoreGames() {
+  if (Parts.ShowMoreGames) Parts.ShowMoreGames();
+}
+
+void AdManager::HideLCMoreGames() {
+  if (Parts.HideMoreGames) Parts.HideMoreGames();
 }
 
 void AdManager::CheckUpgradeUnlockPopup(int /*LvlNo*/, UpgradeUnlockCallback callback) {

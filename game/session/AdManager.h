@@ -8,6 +8,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/render/Texture.h"
 
 // The session manager: it lives in the start-up scene and outlives every later scene. At start
 // it plays the splash, counts the session, opens the welcome page on a first run and loads the
@@ -36,6 +37,9 @@ class AdManager : public eng::Component {
     std::function<void()> OpenWelcomePage;
     std::function<void(const std::string&)> ShowToastMsg;
     std::function<bool()> IsXmlDataLoaded;
+    std::function<bool()> IsWelcomePageShowing;
+    std::function<void()> ShowMoreGames;
+    std::function<void()> HideMoreGames;
     std::function<void(int, RewardDescType, RewardType)> AddCoins;
     std::function<void(bool)> VideoRewardCallback;
     // The engagement popups.
@@ -101,8 +105,8 @@ class AdManager : public eng::Component {
   int WelcomeGiftReward = 0;
   int RewardToWatchAnotherVideo = 0;  // coins of the claim popup's extra video
   std::string SplashVideo;  // under the content folder; empty: no splash
-  // The maker's hosts; settings.
-  std::string ConfigurationHost = "https://www.quorbel.com/";
+  // The maker's hosts; settings. The configuration's default is the embedded documents.
+  std::string ConfigurationHost = "embedded:remote/";
   std::string Privacypolicyurl = "https://www.quorbel.com/privacypolicynew.html";
   std::string Termofserviceurl = "https://www.quorbel.com/termsofservicenew.html";
   std::string MoreGamesUrl = "https://play.google.com/store/apps/dev?id=quorbel";
@@ -141,6 +145,24 @@ class AdManager : public eng::Component {
   std::vector<int> MenuAdInPages = {1, 0, 0, 0, 0};
   std::string MgLink, ExitLink;
   std::vector<std::string> MenuAdImgLink, MenuAdLinkTo, MgImgLinkList, MgLinkToList;
+  // Promotion pictures in document order; an entry stays empty until its download succeeds.
+  std::vector<std::shared_ptr<eng::Texture>> MenuAdTextures, MgImgList;
+  // The short promotion videos of the level pages: addresses, store links, entries on disk.
+  std::vector<std::string> MiniGameAdsVidoLinkList, MiniGameAdsLinkToList;
+  std::vector<int> MiniGameAdsDownloadedIndexList;
+
+  // A host setting that starts with this names a folder of the content instead (the embedded
+  // documents a player without a network starts on).
+  static inline const std::string kEmbeddedHost = "embedded:";
+  // Set from the command line: the configuration host to use instead of the scene's.
+  static inline std::string HostOverride;
+  // `host` as an address: "embedded:remote/" becomes a file address in the content folder.
+  std::string ResolveHost(const std::string& host) const;
+  // Moves the menu-ad rotation to the next entry that holds a picture.
+  void SetCurrentMenuAdIndex();
+  // The more-games panel, for the controls of the scenes.
+  void ShowLCMoreGames();
+  void HideLCMoreGames();
 
   // Reward videos. Each request takes the network at the next place of the rotation; each
   // network falls back on the others when it has nothing ready, and when none has, a toast says
@@ -250,6 +272,7 @@ class AdManager : public eng::Component {
   void RescheduleFirstScene(float delay);
   void ShowVideoAtRotation();
   void PayVideoReward(bool isRewarded);
+  // The menu ad on page `page` (0 to 4) when the configuration asks for it and its picture is in.
   bool subscribed_ = false;
   bool listening_ = false;
 };

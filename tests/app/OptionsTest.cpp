@@ -95,6 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
+    ConfigurationHosts, RefusedCommandLine,
+    ::testing::Values(
+        Refused{{"--config-host", "https://example.org/"}, ""}, Refused{{"--config-host", "http://127.0.0.1:8080/"}, ""},
+        Refused{{"--config-host", "file:///etc/"}, "--config-host needs a web address ending in /, like https://example.org/"},
+        Refused{{"--config-host", "https://example.org/games"}, "--config-host needs a web address ending in /, like https://example.org/"},
+        Refused{{"--config-host"}, "--config-host needs a web address ending in /, like https://example.org/"}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
     WithTheCommand, RefusedCommandLine,
     ::testing::Values(Refused{{"--window", "540x960", "check-levels"}, "--window does not go with check-levels"},
                       Refused{{"--autoplay", "check-levels", "3"}, "--autoplay does not go with check-levels"},
@@ -175,7 +184,7 @@ TEST(Help, ListsEachOptionOnceInItsGroup) {
       {"--window", "Game"},        {"--fullscreen", "Game"},      {"--scene", "Development"},
       {"--level", "Development"},  {"--frames", "Development"},   {"--screenshot", "Development"},
       {"--headless", "Development"}, {"--notification", "Development"}, {"--autoplay", "Development"},
-      {"--levels", "Development"}, {"--dev-keys", "Development"}, {"--ads", "Game"},
+      {"--levels", "Development"}, {"--dev-keys", "Development"}, {"--ads", "Game"}, {"--config-host", "Game"},
       {"--skip-by-video", "Development"}, {"LEVEL", "check-levels command"},
       {"--json", "check-levels command"},  {"--jobs", "check-levels command"},    {"--sheet", "check-levels command"}};
   EXPECT_EQ(groupOf, expected) << usage;

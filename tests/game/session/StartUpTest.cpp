@@ -61,8 +61,10 @@ TEST_F(StartUp, AReturningPlayerGoesFromTheSplashToTheLevelScene) {
   EXPECT_FALSE(WelcomeShown());
   EXPECT_TRUE(OverlayShown());
   EXPECT_EQ(Ads().SessionCount, 42);
-  // The configuration's answer moves the first-scene call to 0.3 s; then 4 s and 1 s.
-  rt->StepSeconds(5.2f);
+  // The embedded documents are read at once: the first menu-ad picture is in on the first frame
+  // and starts the configuration's routine (4 s and 1 s), ahead of the first-scene call the
+  // common document moved to 0.3 s.
+  rt->StepSeconds(4.9f);
   EXPECT_EQ(GameLoads(), 0);
   rt->StepSeconds(0.2f);
   EXPECT_EQ(GameLoads(), 1);
@@ -103,7 +105,9 @@ TEST_F(StartUp, TheSessionManagerAndItsPopupsOutliveEveryLevelLoad) {
   Returning();
   Launch();
   AdManager* first = AdManager::instance.get();
-  ASSERT_EQ(first->Allpopups.size(), 5u);
+  // The welcome page, the reminder reward, the menu ad, the more-games panel, the exit popup and
+  // the rate and share popups.
+  ASSERT_EQ(first->Allpopups.size(), 7u);
   ASSERT_TRUE(rt->StepUntil([&] { return Levelshandler::Obj.get() != nullptr; }, 10));
   for (int load = 0; load < 2; ++load) {
     SCOPED_TRACE("level load " + std::to_string(load + 1));

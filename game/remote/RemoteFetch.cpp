@@ -1,0 +1,98 @@
+#include "game/remote/RemoteFetch.h"
+
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+namespace remote {
+
+namespace {
+const std::string kFileScheme = "file://";
+}
+
+bool IsLocalAddress(const std::string& url) { return url.rfind(kFileScheme, 0) == 0; }
+
+std::optional<std::string> AddressFromDocument(const std::string& documentUrl, const std::string& address) {
+  if (address.empty()) return std::nullopt;
+  if (address.find("://") != std::string::npos) {
+    if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0) return address;
+    if (IsLocalAddress(address) && IsLocalAddress(documentUrl)) return address;
+    return std::nullopt;
+  }
+  if (address.front() == '/' || address.find('\\') != std::string::npos ||
+      address.find(':') != std::string::npos)
+    return std::nullopt;
+  for (std::size_t start = 0;;) {
+    const std::size_t cut = address.find('/', start);
+    if (address.substr(start, cut == std::string::npos ? std::string::npos : cut - start) == "..") return std::nullopt;
+    if (cut == std::string::npos) break;
+    start = cut + 1;
+  }
+  const std::size_t slash = documentUrl.rfind('/');
+  if (slash == std::string::npos) return std::nullopt;
+  return documentUrl.substr(0, slash + 1) + address;
+}
+
+void Fetch(const std::string& url, std::size_t maxBytes, eng::WebKind kind, FetchCallback done) {
+  if (IsLocalAddress(url)) {
+    Fetched f;
+    const std::filesystem::path file = url.substr(kFileScheme.size());
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+      f.error = "cannot read " + file.string();
+    } else if (size > maxBytes) {
+      f.error = file.string() + " is " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(maxBytes) + " allowed";
+    } else if (std::ifstream in(file, std::ios::binary); !in) {
+      f.error = "cannot open " + file.string();
+    } else {
+      f.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      f.ok = true;
+      f.localFile = file;
+    }
+    done(std::move(f));
+    return;
+  }
+  eng::web().Get(
+      url,
+      [maxBytes, done = std::move(done)](const eng::WebResult& r) {
+        Fetched f;
+        if (!r.ok) {
+          f.error = r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error;
+        } else if (r.body.size() > maxBytes) {
+          f.error = r.url + " answered " + std::to_string(r.body.size()) + " bytes, more than the " +
+                    std::to_string(maxBytes) + " allowed";
+        } else {
+          f.ok = true;
+          f.body = r.body;
+        }
+        done(std::move(f));
+      },
+      kind);
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::path temporary = path;
+  temporary += ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace remote

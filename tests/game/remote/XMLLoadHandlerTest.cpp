@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/prefs/Prefs.h"
+#include "tests/game/remote/RemoteScene.h"
+#include "tests/support/StartUpScene.h"
+
+namespace {
+
+using test::CommonDocument;
+using test::RemoteConfig;
+using EmbeddedStartUp = test::StartUp;
+
+// The shipped start-up scene reads its embedded documents: a player without a network starts
+// configured, with the maker's other games ready in the menu ad and the more-games list.
+TEST_F(EmbeddedStartUp, TheEmbeddedDocumentsConfigureTheGameOffline) {
+  platform.reachability.SetOnline(false);
+  Returning();
+  Launch();
+  rt->Step();
+  ASSERT_TRUE(XMLLoadHandler::instance);
+  EXPECT_TRUE(XMLLoadHandler::instance->IsXmlDataLoaded);
+  EXPECT_EQ(Ads().RatingPopInLevels, (std::vector<int>{3, 8, 15}));
+  EXPECT_EQ(Ads().SharingPopInLevels, (std::vector<int>{5, 12}));
+  EXPECT_EQ(Ads().RateCoins, 200);
+  EXPECT_EQ(Ads().ShareCoins, 150);
+  EXPECT_EQ(Ads().RotationVideoAdsList, (std::vector<int>{2, 3}));
+  EXPECT_EQ(Ads().ShareUrl, "https://www.quorbel.com/pinescape");
+  EXPECT_FALSE(Ads().RateDesc.empty());
+  EXPECT_EQ(Ads().IsMoreGamesOn, 1);
+  EXPECT_EQ(Ads().MenuAdInPages, (std::vector<int>{1, 0, 0, 1, 0}));
+  ASSERT_EQ(Ads().MenuAdTextures.size(), 3u);
+  for (const auto& picture : Ads().MenuAdTextures) {
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(std::filesystem::is_regular_file(picture->file)) << picture->file;
+  }
+  EXPECT_EQ(Ads().CurrentMenuAdIndex, 0);
+  ASSERT_EQ(Ads().MgImgList.size(), 3u);
+  for (const auto& picture : Ads().MgImgList) EXPECT_TRUE(picture);
+  for (const auto& link : Ads().MenuAdLinkTo) EXPECT_EQ(link.rfind("market://", 0), 0u) << link;
+  EXPECT_EQ(Ads().MgLink, "https://www.quorbel.com/games");
+  // The configuration's routine started by the first picture loads the level scene in 5 s,
+  // not the 9 s of a host that does not answer.
+  EXPECT_TRUE(rt->StepUntil([&] { return GameLoads() == 1; }, 5.2f));
+}
+
+TEST_F(RemoteConfig, ACommonDocumentIsReadIntoTheSessionManagerAndTheVideoAdapter) {
+  CommonDocument doc;
+  doc.fb = R"(<FBAds On="1" Normal="n" Rewarded="fb-rewarded"/>)";
+  doc.tovra = R"(<TovraAds ID="tovra-id"/>)";
+  Write("host/ads2018/allcomman.xml", doc.Text());
+  Launch();
+  EXPECT_TRUE(Reader().IsXmlDataLoaded);
+  EXPECT_EQ(Ads().RatingPopInLevels, (std::vector<int>{3, 8}));
+  EXPECT_EQ(Ads().Watchvideoupgradelevelcomplete, (std::vector<int>{4}));
+  EXPECT_EQ(Ads().RateCoins, 200);
+  EXPECT_EQ(Ads().IsAppReviewOn, 1);
+  EXPECT_EQ(Ads().RotationVideoAdsList, (std::vector<int>{3, 2}));
+  EXPECT_EQ(Ads().RateDesc, "Rate us");
+  EXPECT_EQ(Ads().ShareDesc, "Share us");
+  EXPECT_EQ(Ads().ShareUrl, "https://example.org/share");
+  EXPECT_EQ(Ads().IsMenuAdOnlyOnce, 0);
+  EXPECT_EQ(All().IsFBAdsOn, 1);
+  EXPECT_EQ(All().FBRewardedID, "fb-rewarded");
+  EXPECT_EQ(All().TovraGameID, "tovra-id");
+}
+
+// One piece of the common document replaced: what the reader leaves behind.
+struct ReadCase {
+  const char* name;
+  std::string CommonDocument::*piece;
+  const char* text;
+  bool loaded;                   // read to its end
+  std::vector<int> rate;         // RatingPopInLevels afterwards
+  std::vector<int> rotation;     // RotationVideoAdsList afterwards
+  std::vector<int> menuAdPages;  // MenuAdInPages afterwards
+};
+
+class CommonReading : public RemoteConfig, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(CommonReading, StopsAtTheFirstBadPieceKeepingWhatCameBefore) {
+  const ReadCase& c = GetParam();
+  CommonDocument doc;
+  doc.*c.piece = c.text;
+  Write("host/ads2018/allcomman.xml", doc.Text());
+  Launch();
+  EXPECT_EQ(Reader().IsXmlDataLoaded, c.loaded);
+  EXPECT_EQ(Ads().RatingPopInLevels, c.rate);
+  EXPECT_EQ(Ads().RotationVideoAdsList, c.rotation);
+  EXPECT_EQ(Ads().MenuAdInPages, c.menuAdPages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommonReading,
+    ::testing::Values(
+        ReadCase{"AsWritten", &CommonDocument::rest, "", true, {3, 8}, {3, 2}, {0, 1, 0, 0, 0}},
+        ReadCase{"EmptyRateList", &CommonDocument::popUps,
+                 R"(<PopUpLvls RateInLvls="" ShareInLvls="5" Unlockupgradevideo="4"/>)", false, {}, {1, 2, 3},
+                 {1, 0, 0, 0, 0}},
+        ReadCase{"BadPieceInRateList", &CommonDocument::popUps,
+                 R"(<PopUpLvls RateInLvls="3_x_7" ShareInLvls="5" Unlockupgradevideo="4"/>)", false, {3}, {1, 2, 3},
+                 {1, 0, 0, 0, 0}},
+        ReadCase{"NoCoins", &CommonDocument::coins, "", false, {3, 8}, {1, 2, 3}, {1, 0, 0, 0, 0}},
+        ReadCase{"Network4DroppedWithoutFBAds", &CommonDocument::adType,
+                 R"(<AdType RotationType="2" RotationRewardType="2_4_3"/>)", true, {3, 8}, {2, 3}, {0, 1, 0, 0, 0}},
+        ReadCase{"Network4KeptWithFBAdsOn", &CommonDocument::fb, R"(<FBAds On="1" Normal="n" Rewarded="r"/>)", true,
+                 {3, 8}, {3, 2}, {0, 1, 0, 0, 0}},
+        ReadCase{"MenuAdListChangesOnlyItsEntries", &CommonDocument::adIn,
+                 R"(<AdIn pages="0" startFrom="1" MenuAdInPages="0"/>)", true, {3, 8}, {3, 2}, {0, 0, 0, 0, 0}},
+        ReadCase{"MenuAdListLongerThanThePages", &CommonDocument::adIn,
+                 R"(<AdIn pages="0" startFrom="1" MenuAdInPages="1_1_1_1_1_1_1"/>)", true, {3, 8}, {3, 2},
+                 {1, 1, 1, 1, 1}},
+        ReadCase{"DecimalThatDoesNotParse", &CommonDocument::delays,
+                 R"(<Addelay lcaddelay="half" lfaddelay="0.5" prelfdelay="0.5" upldelay="0.5" Addelay="30" AdStartdelay="2"/>)",
+                 false, {3, 8}, {3, 2}, {1, 0, 0, 0, 0}},
+        ReadCase{"NoShareLink", &CommonDocument::share, "", false, {3, 8}, {3, 2}, {1, 0, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteConfig, ACommonDocumentThatCannotBeFetchedLeavesTheDefaultsAndStartUpGoesOn) {
+  Launch();
+  EXPECT_TRUE(Reader().IsXmlDataLoaded);
+  EXPECT_TRUE(Ads().RatingPopInLevels.empty());
+  EXPECT_EQ(Ads().RotationVideoAdsList, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(RemoteConfig, ACommonDocumentThatIsNotXmlIsNotReadAndNothingIsMarkedLoaded) {
+  Write("host/ads2018/allcomman.xml", "<GameData><PopUpLvls");
+  Launch();
+  EXPECT_FALSE(Reader().IsXmlDataLoaded);
+  EXPECT_EQ(Ads().RotationVideoAdsList, (std::vector<int>{1, 2, 3}));
+}
+
+// The override and the location answer.
+struct OverrideCase {
+  const char* name;
+  const char* location;  // nullptr: no answer
+  const char* ip;        // the override's IP element, or ""
+  const char* commonTovra;
+  std::vector<int> rotation;
+  const char* tovraId;
+};
+
+class Override : public RemoteConfig, public ::testing::WithParamInterface<OverrideCase> {};
+
+TEST_P(Override, ReplacesTheRotationUnlessTheDeviceIsExempt) {
+  const OverrideCase& c = GetParam();
+  CommonDocument doc;
+  doc.tovra = c.commonTovra;
+  Write("host/ads2018/allcomman.xml", doc.Text());
+  Write("storage/com.quorbel.pinescape.xml", std::string("<GameData>") + c.ip +
+                                                 R"(<AdType RotationType="3" RotationRewardType="3_3_2"/>)"
+                                                 R"(<TovraAds ID="override-id"/></GameData>)");
+  if (c.location) Write("location/json", c.location);
+  Launch();
+  EXPECT_TRUE(Reader().IsXmlDataLoaded);
+  EXPECT_EQ(Ads().RotationVideoAdsList, c.rotation);
+  EXPECT_EQ(All().TovraGameID, c.tovraId);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Override,
+    ::testing::Values(
+        OverrideCase{"Applied", R"({"country":"Norway"})", "", "", {3, 3, 2}, "override-id"},
+        OverrideCase{"ExemptInIndia", R"({"country":"India"})", R"(<IP On="1"/>)", "", {3, 2}, "base-id"},
+        OverrideCase{"IndiaWithoutTheExemption", R"({"country":"India"})", "", "", {3, 3, 2}, "override-id"},
+        OverrideCase{"ExemptionElsewhere", R"({"country":"Chile"})", R"(<IP On="1"/>)", "", {3, 3, 2}, "override-id"},
+        OverrideCase{"NoLocationAnswer", nullptr, R"(<IP On="1"/>)", "", {3, 3, 2}, "override-id"},
+        OverrideCase{"CommonIdStaysInForce", R"({"country":"Norway"})", "", R"(<TovraAds ID="common-id"/>)",
+                     {3, 3, 2}, "common-id"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteConfig, AnOverrideThatIsNotXmlStopsTheCommonLoad) {
+  Write("host/ads2018/allcomman.xml", CommonDocument().Text());
+  Write("storage/com.quorbel.pinescape.xml", "<GameData");
+  Launch();
+  EXPECT_FALSE(Reader().IsXmlDataLoaded);
+  EXPECT_TRUE(Ads().RatingPopInLevels.empty());
+}
+
+}  // namespace
