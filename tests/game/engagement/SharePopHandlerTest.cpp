@@ -9,6 +9,7 @@
 #include "game/engagement/FBLikeNewHandler.h"
 #include "game/engagement/SharePopHandler.h"
 #include "game/engagement/SocialBtnsController.h"
+#include "game/remote/XMLLoadHandler.h"
 #include "game/rewards/CoinsClaimPopHandler.h"
 #include "game/session/AdManager.h"
 #include "tests/support/StartUpScene.h"
@@ -23,6 +24,8 @@ class Sharing : public StartUp {
     StartUp::SetUp();
     Returning();
     Launch();
+    // The shipped configuration is read first; the cases then set their own values over it.
+    ASSERT_TRUE(rt->StepUntil([] { return XMLLoadHandler::instance && XMLLoadHandler::instance->IsXmlDataLoaded; }, 2));
     Ads().RatingPopInLevels.clear();  // the share popup alone follows its levels here
   }
   SharePopHandler& Share() { return *SharePopHandler::instance; }
