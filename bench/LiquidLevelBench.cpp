@@ -307,38 +307,16 @@ void LiquidLevelBareBox2D(benchmark::State& state) {
 BENCHMARK(LiquidLevelBareBox2D)->Arg(30)->Arg(60)->Arg(90)->Unit(benchmark::kMillisecond);
 
 // Both in each iteration, so machine noise hits them alike.
-void LiquidLevelOursOverBare(benchmark::State& state) {
+void OursOverBare(benchmark::State& state, const LevelRun& run) {
   int drops = int(state.range(0));
-  Recording rec = Record(drops);
+  Recording rec = Record(drops, run);
   double ours = 0, bare = 0;
   for (auto _ : state) {
     Bare b(rec);
     auto t0 = Clock::now();
     b.Run();
     bare += std::chrono::duration<double>(Clock::now() - t0).count();
-    Ours o(drops);
-    t0 = Clock::now();
-    o.Run();
-    ours += std::chrono::duration<double>(Clock::now() - t0).count();
-  }
-  double steps = double(state.iterations()) * kSteps;
-  state.counters["ours_realtime_factor"] = steps * kStep / ours;
-  state.counters["bare_realtime_factor"] = steps * kStep / bare;
-  state.counters["ratio"] = ours / bare;
-}
-BENCHMARK(LiquidLevelOursOverBare)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(20);
-
-// The creature level: the shark is a kinematic body the bare world replays along its path.
-void CreatureLevelOursOverBare(benchmark::State& state) {
-  int drops = int(state.range(0));
-  Recording rec = Record(drops, kCreatures);
-  double ours = 0, bare = 0;
-  for (auto _ : state) {
-    Bare b(rec);
-    auto t0 = Clock::now();
-    b.Run();
-    bare += std::chrono::duration<double>(Clock::now() - t0).count();
-    Ours o(drops, kCreatures);
+    Ours o(drops, run);
     t0 = Clock::now();
     o.Run();
     ours += std::chrono::duration<double>(Clock::now() - t0).count();
@@ -347,8 +325,15 @@ void CreatureLevelOursOverBare(benchmark::State& state) {
   state.counters["ours_us_per_step"] = ours / steps * 1e6;
   state.counters["bare_us_per_step"] = bare / steps * 1e6;
   state.counters["ours_realtime_factor"] = steps * kStep / ours;
+  state.counters["bare_realtime_factor"] = steps * kStep / bare;
   state.counters["ratio"] = ours / bare;
 }
+
+void LiquidLevelOursOverBare(benchmark::State& state) { OursOverBare(state, kLiquid); }
+BENCHMARK(LiquidLevelOursOverBare)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The creature level: the shark is a kinematic body the bare world replays along its path.
+void CreatureLevelOursOverBare(benchmark::State& state) { OursOverBare(state, kCreatures); }
 BENCHMARK(CreatureLevelOursOverBare)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
