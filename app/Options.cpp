@@ -51,7 +51,7 @@ bool Options::Development() const {
 std::string Usage() {
   return std::string(
              "usage: pin-escape [options]\n"
-             "       pin-escape [--data-dir DIR] check-levels [LEVEL...] [--json FILE] [--jobs N] [--sheet FILE]\n"
+             "       pin-escape [--data-dir DIR] check-levels [LEVEL...] [--chapter N] [--json FILE] [--jobs N] [--sheet FILE]\n"
              "\n"
              "Game:\n"
              "  --help               show this help and exit\n"

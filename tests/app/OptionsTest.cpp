@@ -186,7 +186,8 @@ TEST(Help, ListsEachOptionOnceInItsGroup) {
       {"--headless", "Development"}, {"--notification", "Development"}, {"--autoplay", "Development"},
       {"--levels", "Development"}, {"--dev-keys", "Development"}, {"--ads", "Game"}, {"--config-host", "Game"},
       {"--skip-by-video", "Development"}, {"LEVEL", "check-levels command"},
-      {"--json", "check-levels command"},  {"--jobs", "check-levels command"},    {"--sheet", "check-levels command"}};
+      {"--json", "check-levels command"},  {"--jobs", "check-levels command"},    {"--sheet", "check-levels command"},
+      {"--chapter", "check-levels command"}};
   EXPECT_EQ(groupOf, expected) << usage;
   for (const auto& [option, n] : times) EXPECT_EQ(n, 1) << option << " is listed " << n << " times";
   // Every game option listed is one the parser knows.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <charconv>
 #include <chrono>
@@ -511,6 +512,31 @@ std::vector<LevelReport> LevelChecker::Check(const std::vector<int>& levels) {
   return reports;
 }
 
+int LevelReport::decoys() const {
+  std::set<int> used(shortestWin.begin(), shortestWin.end());
+  return std::max(0, pieceCount() - int(used.size()));
+}
+
+double LevelReport::difficulty() const {
+  if (!solvable()) return 0;
+  double score = shortestWinLength() + 0.5 * decoys() + 4.0 * (1.0 - winShare()) + 0.5 * lossCauseCount();
+  return std::round(score * 10.0) / 10.0;
+}
+
+namespace {
+
+std::string OneDecimal(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  return text;
+}
+
+std::string Plural(long long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
 std::string Describe(const LevelReport& r) {
   std::ostringstream os;
   os << "level " << r.level << ": ";
@@ -518,8 +544,11 @@ std::string Describe(const LevelReport& r) {
     os << "UNSOLVABLE, not checked: " << r.error;
     return os.str();
   }
-  os << (r.solvable() ? "solvable" : "UNSOLVABLE") << ", " << r.wins << " winning and " << r.losses
-     << " losing sequences";
+  os << (r.solvable() ? "solvable" : "UNSOLVABLE") << ", ";
+  if (r.solvable()) os << "difficulty " << OneDecimal(r.difficulty()) << ", ";
+  os << Plural(r.pieceCount(), "piece", "pieces") << ", " << Plural(r.orders(), "order", "orders") << " ("
+     << int(std::lround(r.winShare() * 100)) << "% win), " << Plural(r.lossCauseCount(), "way", "ways")
+     << " to lose; " << r.wins << " winning and " << r.losses << " losing sequences";
   if (!r.lossCauses.empty()) {
     os << " (";
     bool first = true;
@@ -552,7 +581,14 @@ nlohmann::json ToJson(const std::vector<LevelReport>& reports) {
                         {"shortestWinSeconds", r.shortestWinSeconds},
                         {"simulations", r.simulations},
                         {"simulatedSeconds", r.simulatedSeconds},
-                        {"wallSeconds", r.wallSeconds}};
+                        {"wallSeconds", r.wallSeconds},
+                        {"pieceCount", r.pieceCount()},
+                        {"orders", r.orders()},
+                        {"winShare", r.winShare()},
+                        {"shortestWinLength", r.shortestWinLength()},
+                        {"lossCauseCount", r.lossCauseCount()},
+                        {"decoys", r.decoys()}};
+    if (r.solvable()) j["difficulty"] = r.difficulty();
     if (!r.error.empty()) j["error"] = r.error;
     levels.push_back(std::move(j));
   }
@@ -561,15 +597,20 @@ nlohmann::json ToJson(const std::vector<LevelReport>& reports) {
 
 namespace {
 
+constexpr int kLevelsPerChapter = 15;
+
 const char* kCheckOptions =
     "  LEVEL                a level number to check (default: every level of the scene)\n"
     "  --json FILE          also write the results to FILE as JSON\n"
     "  --jobs N             play N sequences side by side, at most one per processor\n"
     "                       (default: one per processor; 0 plays in this process)\n"
-    "  --sheet FILE         draw the first frame of each level into one picture (PNG) instead\n";
+    "  --chapter N          check the fifteen levels of chapter N (1 is levels 1 to 15)\n"
+    "  --sheet FILE         also draw the first frame of each level, with its difficulty, and a\n"
+    "                       plot of the difficulties into one picture (PNG)\n";
 
 const std::string kCheckUsage =
-    std::string("usage: check-levels [LEVEL...] [--json FILE] [--jobs N] [--sheet FILE]\n") + kCheckOptions;
+    std::string("usage: check-levels [LEVEL...] [--chapter N] [--json FILE] [--jobs N] [--sheet FILE]\n") +
+    kCheckOptions;
 
 }  // namespace
 
@@ -581,6 +622,7 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
   CheckSettings settings;
   settings.jobs = processors;
   std::vector<int> levels;
+  int chapter = 0;
   std::string json, sheet;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -601,6 +643,9 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
     } else if (a == "--jobs") {
       if (!value(v) || !ParseNumber(v, settings.jobs, 0))
         return err << "check-levels: --jobs needs a count (0 plays in this process)\n" << kCheckUsage, 2;
+    } else if (a == "--chapter") {
+      if (!value(v) || !ParseNumber(v, chapter, 1))
+        return err << "check-levels: --chapter needs a chapter number from 1\n" << kCheckUsage, 2;
     } else if (ParseNumber(a, n, 1)) {
       levels.push_back(n);
     } else {
@@ -619,18 +664,18 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
   std::string error;
   int count = checker.CountLevels(error);
   if (!error.empty()) return err << "check-levels: " << error << "\n", 2;
+  if (chapter > 0) {
+    if (!levels.empty()) return err << "check-levels: give level numbers or --chapter, not both\n", 2;
+    int first = (chapter - 1) * kLevelsPerChapter + 1;
+    if (first > count)
+      return err << "check-levels: there is no chapter " << chapter << "; the scene has " << count << " levels\n", 2;
+    for (int l = first; l <= std::min(count, chapter * kLevelsPerChapter); ++l) levels.push_back(l);
+  }
   if (levels.empty())
     for (int l = 1; l <= count; ++l) levels.push_back(l);
   for (int l : levels)
     if (l > count)
       return err << "check-levels: there is no level " << l << "; the scene has " << count << " levels\n", 2;
-
-  if (!sheet.empty()) {
-    if (!RenderLevelSheet(source, levels, sheet, settings.settle, error))
-      return err << "check-levels: " << error << "\n", 1;
-    out << "wrote the first frames of " << levels.size() << " levels to " << sheet << "\n";
-    return 0;
-  }
 
   std::vector<LevelReport> reports;
   try {
@@ -647,6 +692,11 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
     std::ofstream file(json, std::ios::binary);
     file << ToJson(reports).dump(2) << "\n";
     if (!file) return err << "check-levels: cannot write " << json << "\n", 1;
+  }
+  if (!sheet.empty()) {
+    if (!RenderLevelSheet(source, levels, sheet, settings.settle, error, reports))
+      return err << "check-levels: " << error << "\n", 1;
+    out << "drew " << levels.size() << " levels and their difficulties into " << sheet << "\n";
   }
   return all ? 0 : 1;
 }

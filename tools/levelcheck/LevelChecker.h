@@ -67,6 +67,18 @@ struct LevelReport {
   double wallSeconds = 0;
 
   bool solvable() const { return error.empty() && wins > 0; }
+
+  // The figures a designer reads a level by.
+  int pieceCount() const { return int(pieces.size()); }
+  long long orders() const { return wins + losses + still; }  // every order played to its end
+  double winShare() const { return orders() > 0 ? double(wins) / double(orders()) : 0.0; }
+  int shortestWinLength() const { return int(shortestWinMoves.size()); }
+  int lossCauseCount() const { return int(lossCauses.size()); }
+  // Pieces the shortest win never touches: the decoys a player has to see through.
+  int decoys() const;
+  // moves of the shortest win + 0.5 per decoy + 4 x the share of orders that do not win + 0.5 per
+  // distinct way to lose, to one decimal; 0 for a level that cannot be won.
+  double difficulty() const;
 };
 
 // "level 3: solvable, ..." or "level 3: UNSOLVABLE, ...".

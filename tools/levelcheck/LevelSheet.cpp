@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -22,29 +23,77 @@ constexpr int kThumbWidth = 270, kThumbHeight = 480;
 constexpr int kColumns = 5;
 constexpr int kGap = 12;
 constexpr int kDigitScale = 6;
+constexpr int kPlotHeight = 300;
+constexpr double kPlotTop = 10.0;  // the score at the top of the plot; higher scores are clipped
 
-// Level numbers in a 3 x 5 pixel font, so the sheet needs no font file.
-constexpr const char* kDigits[10][5] = {
+// Level numbers and scores in a 3 x 5 pixel font, so the sheet needs no font file.
+constexpr const char* kDigits[11][5] = {
     {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"###", "..#", "###", "#..", "###"},
     {"###", "..#", "###", "..#", "###"}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
     {"###", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."}, {"###", "#.#", "###", "#.#", "###"},
-    {"###", "#.#", "###", "..#", "###"}};
+    {"###", "#.#", "###", "..#", "###"}, {"...", "...", "...", "...", ".#."}};
 
-void Fill(SDL_Surface* s, int x, int y, int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+struct Rgb {
+  Uint8 r, g, b;
+};
+
+void Fill(SDL_Surface* s, int x, int y, int w, int h, Rgb c) {
   SDL_Rect rect{x, y, w, h};
-  SDL_FillRect(s, &rect, SDL_MapRGBA(s->format, r, g, b, 255));
+  SDL_FillRect(s, &rect, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
 }
 
-void DrawNumber(SDL_Surface* s, int number, int x, int y) {
-  std::string text = std::to_string(number);
-  int w = int(text.size()) * 4 * kDigitScale + kDigitScale, h = 7 * kDigitScale;
-  Fill(s, x, y, w, h, 20, 16, 40);
-  for (size_t i = 0; i < text.size(); ++i)
+int TextWidth(const std::string& text, int scale) { return int(text.size()) * 4 * scale + scale; }
+
+// Digits and points on a dark plate, `scale` pixels to a font pixel.
+void DrawText(SDL_Surface* s, const std::string& text, int x, int y, int scale, Rgb plate) {
+  Fill(s, x, y, TextWidth(text, scale), 7 * scale, plate);
+  for (size_t i = 0; i < text.size(); ++i) {
+    int glyph = text[i] == '.' ? 10 : text[i] - '0';
+    if (glyph < 0 || glyph > 10) continue;
     for (int row = 0; row < 5; ++row)
       for (int col = 0; col < 3; ++col)
-        if (kDigits[text[i] - '0'][row][col] == '#')
-          Fill(s, x + kDigitScale + (int(i) * 4 + col) * kDigitScale, y + (row + 1) * kDigitScale, kDigitScale,
-               kDigitScale, 255, 255, 255);
+        if (kDigits[glyph][row][col] == '#')
+          Fill(s, x + scale + (int(i) * 4 + col) * scale, y + (row + 1) * scale, scale, scale, {255, 255, 255});
+  }
+}
+
+std::string Score(double v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  return text;
+}
+
+// Easy levels green, the hardest red.
+Rgb ScoreColour(double score) {
+  if (score < 3) return {46, 160, 67};
+  if (score < 5) return {196, 160, 0};
+  if (score < 7) return {224, 110, 20};
+  return {200, 40, 40};
+}
+
+// One bar per level, its height the level's score, the level's number under it.
+void DrawPlot(SDL_Surface* s, int top, const std::vector<int>& levels, const std::vector<const LevelReport*>& found) {
+  const int left = kGap, width = s->w - 2 * kGap, baseline = top + kPlotHeight - 40;
+  Fill(s, left, top, width, kPlotHeight - 12, {34, 34, 42});
+  for (int mark = 2; mark <= int(kPlotTop); mark += 2) {
+    int y = baseline - int(mark / kPlotTop * (kPlotHeight - 100));
+    Fill(s, left, y, width, 1, {70, 70, 84});
+  }
+  Fill(s, left, baseline, width, 2, {160, 160, 170});
+  const int slot = width / int(levels.size());
+  for (size_t i = 0; i < levels.size(); ++i) {
+    int x = left + int(i) * slot;
+    std::string number = std::to_string(levels[i]);
+    DrawText(s, number, x + (slot - TextWidth(number, 3)) / 2, baseline + 6, 3, {34, 34, 42});
+    const LevelReport* r = found[i];
+    if (!r || !r->solvable()) continue;
+    double score = std::min(r->difficulty(), kPlotTop);
+    int h = std::max(2, int(score / kPlotTop * (kPlotHeight - 100)));
+    int barWidth = std::max(2, slot * 2 / 3);
+    Fill(s, x + (slot - barWidth) / 2, baseline - h, barWidth, h, ScoreColour(score));
+    std::string label = Score(r->difficulty());
+    if (TextWidth(label, 2) <= slot) DrawText(s, label, x + (slot - TextWidth(label, 2)) / 2, baseline - h - 18, 2, {34, 34, 42});
+  }
 }
 
 struct SurfaceDeleter {
@@ -54,20 +103,27 @@ struct SurfaceDeleter {
 }  // namespace
 
 bool RenderLevelSheet(const Source& source, const std::vector<int>& levels, const std::string& file,
-                      const Settle& settle, std::string& error) {
+                      const Settle& settle, std::string& error, const std::vector<LevelReport>& reports) {
   if (levels.empty()) {
     error = "no levels to draw";
     return false;
   }
   int columns = std::min<int>(kColumns, int(levels.size()));
   int rows = (int(levels.size()) + columns - 1) / columns;
+  std::vector<const LevelReport*> found;
+  for (int level : levels) {
+    auto it = std::find_if(reports.begin(), reports.end(), [&](const LevelReport& r) { return r.level == level; });
+    found.push_back(it == reports.end() ? nullptr : &*it);
+  }
+  const int gridHeight = kGap + rows * (kThumbHeight + kGap);
+  const int plotHeight = reports.empty() ? 0 : kPlotHeight;
   std::unique_ptr<SDL_Surface, SurfaceDeleter> sheet(SDL_CreateRGBSurfaceWithFormat(
-      0, kGap + columns * (kThumbWidth + kGap), kGap + rows * (kThumbHeight + kGap), 32, SDL_PIXELFORMAT_RGBA32));
+      0, kGap + columns * (kThumbWidth + kGap), gridHeight + plotHeight, 32, SDL_PIXELFORMAT_RGBA32));
   if (!sheet) {
     error = std::string("cannot make the sheet: ") + SDL_GetError();
     return false;
   }
-  Fill(sheet.get(), 0, 0, sheet->w, sheet->h, 48, 48, 56);
+  Fill(sheet.get(), 0, 0, sheet->w, sheet->h, {48, 48, 56});
 
   std::unique_ptr<eng::sdl::OffscreenDisplay> display;
   try {
@@ -106,8 +162,17 @@ bool RenderLevelSheet(const Source& source, const std::vector<int>& levels, cons
     SDL_Rect cell{x, y, kThumbWidth, kThumbHeight};
     if (SDL_SoftStretchLinear(frame, nullptr, sheet.get(), &cell) != 0) SDL_BlitScaled(frame, nullptr, sheet.get(), &cell);
     // Bottom left: the top of a frame holds the level's own buttons.
-    DrawNumber(sheet.get(), levels[i], x + 8, y + kThumbHeight - 7 * kDigitScale - 8);
+    DrawText(sheet.get(), std::to_string(levels[i]), x + 8, y + kThumbHeight - 7 * kDigitScale - 8, kDigitScale,
+             {20, 16, 40});
+    if (const LevelReport* r = found[i]; r && r->solvable()) {
+      std::string score = Score(r->difficulty());
+      // Beside the number: the bottom right of a frame holds the skip button.
+      int after = x + 8 + TextWidth(std::to_string(levels[i]), kDigitScale) + 6;
+      DrawText(sheet.get(), score, after, y + kThumbHeight - 7 * kDigitScale - 8, kDigitScale,
+               ScoreColour(r->difficulty()));
+    }
   }
+  if (ok && plotHeight > 0) DrawPlot(sheet.get(), gridHeight, levels, found);
   eng::Screen::width = savedWidth, eng::Screen::height = savedHeight;
   if (!ok) return false;
 

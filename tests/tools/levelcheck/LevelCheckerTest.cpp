@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -69,10 +70,41 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{4, 1, 1, 0, {{"acid", 1}}, {"swipe GatePin up"}}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
-TEST(LevelChecker, LineSaysSolvableOrUnsolvableWithTheCounts) {
+TEST(LevelChecker, LineSaysSolvableOrUnsolvableWithTheFiguresAndCounts) {
   EXPECT_EQ(levelcheck::Describe(CheckOne(2)),
-            "level 2: solvable, 1 winning and 1 losing sequences (lava 1); shortest win in 1 move: swipe GatePin up");
-  EXPECT_EQ(levelcheck::Describe(CheckOne(3)), "level 3: UNSOLVABLE, 0 winning and 2 losing sequences (lava 2)");
+            "level 2: solvable, difficulty 4.0, 2 pieces, 2 orders (50% win), 1 way to lose; 1 winning and 1 losing "
+            "sequences (lava 1); shortest win in 1 move: swipe GatePin up");
+  EXPECT_EQ(levelcheck::Describe(CheckOne(3)),
+            "level 3: UNSOLVABLE, 2 pieces, 2 orders (0% win), 1 way to lose; 0 winning and 2 losing sequences (lava 2)");
+}
+
+// difficulty = shortest win + 0.5 per decoy + 4 x share of orders that do not win + 0.5 per way to lose
+TEST(LevelChecker, DifficultyWeighsTheShortestWinDecoysLosingShareAndWaysToLose) {
+  struct Case {
+    const char* what;
+    int pieces;
+    std::vector<int> shortestWin;
+    long long wins, losses, still;
+    std::map<std::string, long long> causes;
+    int decoys;
+    double difficulty;
+  };
+  const Case cases[] = {
+      {"one pin that always wins", 1, {0}, 1, 0, 0, {}, 0, 1.0},
+      {"a pin pulled twice is one piece", 2, {0, 0, 1}, 1, 1, 0, {{"lava", 1}}, 0, 5.5},
+      {"an unused deadly pin is a decoy", 3, {0}, 1, 2, 0, {{"lava", 1}, {"shark", 1}}, 2, 1 + 1 + 4 * 2.0 / 3 + 1},
+      {"standing still is not a win", 2, {1, 0}, 1, 0, 3, {}, 0, 2 + 3},
+      {"no win, no score", 2, {}, 0, 2, 0, {{"acid", 2}}, 2, 0},
+  };
+  for (const Case& c : cases) {
+    LevelReport r;
+    for (int i = 0; i < c.pieces; ++i) r.pieces.push_back("piece " + std::to_string(i));
+    r.shortestWin = c.shortestWin;
+    r.shortestWinMoves.assign(c.shortestWin.size(), "move");
+    r.wins = c.wins, r.losses = c.losses, r.still = c.still, r.lossCauses = c.causes;
+    EXPECT_EQ(r.decoys(), c.decoys) << c.what;
+    EXPECT_NEAR(r.difficulty(), std::round(c.difficulty * 10) / 10, 1e-9) << c.what;
+  }
 }
 
 TEST(LevelChecker, WorkerProcessesFindWhatOneProcessFinds) {
@@ -91,6 +123,11 @@ TEST(LevelChecker, ALevelThatIsNotThereIsAnErrorNotAPass) {
   EXPECT_NE(r.error.find("no level 9"), std::string::npos) << r.error;
   EXPECT_EQ(levelcheck::Describe(r).rfind("level 9: UNSOLVABLE", 0), 0u);
 }
+
+struct Case2 {
+  std::vector<std::string> args;
+  std::string said;
+};
 
 struct CommandRun {
   int status;
@@ -126,6 +163,25 @@ TEST(CheckLevelsCommand, WritesTheSameFindingsAsJson) {
   EXPECT_EQ(j["levels"][0]["solvable"], false);
   EXPECT_EQ(j["levels"][0]["losing"], 2);
   EXPECT_EQ(j["levels"][0]["losses"]["lava"], 2);
+  EXPECT_EQ(j["levels"][0]["pieceCount"], 2);
+  EXPECT_EQ(j["levels"][0]["orders"], 2);
+  EXPECT_EQ(j["levels"][0]["winShare"], 0.0);
+  EXPECT_EQ(j["levels"][0]["lossCauseCount"], 1);
+  EXPECT_FALSE(j["levels"][0].contains("difficulty")) << "a level that cannot be won has no score";
+}
+
+TEST(CheckLevelsCommand, AChapterIsItsFifteenLevelsAsFarAsTheSceneHasThem) {
+  CommandRun run = CheckLevels({"--chapter", "1", "--jobs", "0"});
+  EXPECT_EQ(run.status, 1) << "fixture level 3 cannot be won";
+  for (const char* line : {"level 1: solvable", "\nlevel 2: solvable", "\nlevel 3: UNSOLVABLE", "\nlevel 4: solvable"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  for (const Case2& c : std::vector<Case2>{{{"--chapter", "2"}, "there is no chapter 2; the scene has 4 levels"},
+                                          {{"--chapter", "0"}, "--chapter needs a chapter number from 1"},
+                                          {{"--chapter", "1", "2"}, "give level numbers or --chapter, not both"}}) {
+    CommandRun bad = CheckLevels(c.args);
+    EXPECT_EQ(bad.status, 2) << c.said;
+    EXPECT_NE(bad.err.find(c.said), std::string::npos) << bad.err;
+  }
 }
 
 TEST(CheckLevelsCommand, BadArgumentsAreNamedAndExitTwo) {
@@ -220,6 +276,29 @@ TEST(LevelSheet, DrawsOneNumberedThumbnailPerLevelInAGrid) {
   // Three thumbnails of 270 x 480 in a row, 12 pixels apart and from the edges.
   EXPECT_EQ(sheet->w, 12 + 3 * (270 + 12));
   EXPECT_EQ(sheet->h, 12 + 480 + 12);
+  SDL_FreeSurface(sheet);
+}
+
+TEST(LevelSheet, TheCheckersSheetAddsEachLevelsScoreAndAPlotOfThem) {
+  fs::path file = fs::temp_directory_path() / ("pe-sheet-plot-" + std::to_string(::getpid()) + ".png");
+  CommandRun run = CheckLevels({"1", "2", "--jobs", "0", "--sheet", file.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("drew 2 levels and their difficulties into " + file.string()), std::string::npos) << run.out;
+  SDL_Surface* sheet = IMG_Load(file.c_str());
+  fs::remove(file);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->w, 12 + 2 * (270 + 12));
+  EXPECT_EQ(sheet->h, 12 + 480 + 12 + 300) << "the plot runs under the thumbnails";
+  // Level 2 (difficulty 4.0) stands in yellow over the plot's baseline, level 1 (1.0) in green.
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(sheet, SDL_PIXELFORMAT_RGBA32, 0);
+  auto at = [&](int x, int y) {
+    const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  const int baseline = 504 + 300 - 40, slot = (rgba->w - 24) / 2;
+  EXPECT_EQ(at(12 + slot / 2, baseline - 5), (std::vector<int>{46, 160, 67}));
+  EXPECT_EQ(at(12 + slot + slot / 2, baseline - 5), (std::vector<int>{196, 160, 0}));
+  SDL_FreeSurface(rgba);
   SDL_FreeSurface(sheet);
 }
 
