@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/web/PictureCheck.h"
 #include "game/remote/MoreGamesHandler.h"
 #include "game/remote/MenuAdPageHandler.h"
 #include "game/remote/RemoteFetch.h"
@@ -139,8 +140,15 @@ bool ReturningPlayer() { return eng::prefs().GetString(AdManager::kIsGotWelcomeG
 
 // A downloaded picture as a texture: a local file is used where it is, a remote one is cached
 // in the data folder first.
-std::shared_ptr<eng::Texture> PictureOf(const remote::Fetched& f, const std::string& cacheName) {
+std::shared_ptr<eng::Texture> PictureOf(const remote::Fetched& f, const std::string& address,
+                                        const std::string& cacheName) {
   if (!f.localFile.empty()) return eng::Texture::FromFile(f.localFile);
+  // Only a whole picture of a sane size is kept; anything else a host sends is dropped here.
+  std::string why;
+  if (!eng::CheckPictureBytes(f.body, &why)) {
+    eng::LogWarning("remote configuration: " + address + " is not a usable picture (" + why + "); entry skipped");
+    return nullptr;
+  }
   const std::filesystem::path& dir = eng::services().dataDir;
   if (dir.empty()) return nullptr;
   const std::filesystem::path folder = dir / "promotions";
@@ -511,14 +519,14 @@ void XMLLoadHandler::LoadMenuAd(int index) {
   }
   eng::Handle<AdManager> manager(ads);
   remote::Fetch(*address, remote::kMaxPictureBytes, eng::WebKind::Picture,
-                [this, manager, index, alive = eng::Handle<XMLLoadHandler>(this)](remote::Fetched f) {
+                [this, manager, index, address = *address, alive = eng::Handle<XMLLoadHandler>(this)](remote::Fetched f) {
                   AdManager* ads = manager.get();
                   if (!ads || index >= int(ads->MenuAdTextures.size())) return;
                   if (!f.ok) {
                     eng::Log("menuAd not loaded=" + f.error);
                     return;
                   }
-                  auto picture = PictureOf(f, "menuad" + std::to_string(index + 1));
+                  auto picture = PictureOf(f, address, "menuad" + std::to_string(index + 1));
                   if (!picture) return;
                   ads->MenuAdTextures[std::size_t(index)] = picture;
                   if (index != 0) return;
@@ -566,11 +574,11 @@ void XMLLoadHandler::DownloadImg(int index) {
   }
   eng::Handle<AdManager> manager(ads);
   remote::Fetch(*address, remote::kMaxPictureBytes, eng::WebKind::Picture,
-                [manager, index, next, alive = eng::Handle<XMLLoadHandler>(this)](remote::Fetched f) {
+                [manager, index, next, address = *address, alive = eng::Handle<XMLLoadHandler>(this)](remote::Fetched f) {
                   AdManager* ads = manager.get();
                   if (!ads || !alive || index >= int(ads->MgImgList.size())) return;
                   if (f.ok) {
-                    ads->MgImgList[std::size_t(index)] = PictureOf(f, "moregames" + std::to_string(index + 1));
+                    ads->MgImgList[std::size_t(index)] = PictureOf(f, address, "moregames" + std::to_string(index + 1));
                   } else {
                     eng::LogWarning("remote configuration: more-games picture " + std::to_string(index + 1) + ": " +
                                     f.error);
