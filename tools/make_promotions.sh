@@ -35,21 +35,15 @@ lava_art() {  # out
     -draw 'ellipse 254,184 14,9 0,360' "$work/$1.png"
 }
 
-# game  title  background  hero-picture  tagline  [tint]; a picture of "lava" is drawn by lava_art
+# game  title  background  picture  tagline; the picture "lava" is drawn by lava_art
 promote() {
-  local name=$1 title=$2 colour=$3 picture=$4 tagline=$5 tint=${6:-}
+  local name=$1 title=$2 colour=$3 picture=$4 tagline=$5
   if [ "$picture" = lava ]; then
     lava_art "${name}_art"
     convert "$work/${name}_art.png" -resize 200x200 "$work/${name}_small.png"
   else
     raster "$picture" 360 360 "${name}_art"
     raster "$picture" 200 200 "${name}_small"
-  fi
-  # The game's liquid drop is drawn white and coloured by its liquid.
-  if [ -n "$tint" ]; then
-    for art in "${name}_art" "${name}_small"; do
-      convert "$work/$art.png" -channel RGB -fill "$tint" -colorize 100 "$work/$art.png"
-    done
   fi
   convert -size 600x900 "gradient:${colour}-#140c2a" \
     -fill '#ffffff22' -draw 'circle 300,440 300,230' \
