@@ -1,11 +1,13 @@
 // What reading the embedded configuration costs at start: the common and the category document
 // parsed and applied to the session manager, against the XML parser's own parse of the same
-// bytes. The category document's pictures are left out (their addresses resolve against no
-// document address, so none is fetched): the bench times the reading, not the disk.
+// bytes. The category document's pictures are requested, as from a host, but never arrive: the
+// bench times the reading, not the disk or the network.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/web/WebRequest.h"
 #include "game/remote/XMLLoadHandler.h"
 #include "game/session/AdManager.h"
 
@@ -53,20 +56,28 @@ void BM_EmbeddedDocumentsReadAndApplied(benchmark::State& state) {
       {"type": "AllAdsHandler"},
       {"type": "XMLLoadHandler", "StorageHost": "none:", "LocationUrl": "none:"}]}]})");
   XMLLoadHandler& reader = *XMLLoadHandler::instance;
-  AdManager::instance->MenuAdUrl.clear();
+  // The category document as a configuration host serves it: its pictures are requested as in
+  // the game, from a web client that never answers (the downloads are not what is timed).
+  AdManager::instance->MenuAdUrl = "https://config.invalid/ads2018/Casual.xml";
+  std::optional<eng::FakeWebClient> web;
+  std::optional<eng::ScopedWebClient> current;
   for (auto _ : state) {
+    current.reset();
+    current.emplace(web.emplace());
+    const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(reader.ReadCommonDocument(Common()));
     benchmark::DoNotOptimize(reader.ReadCategoryDocument(Category()));
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     // A frame between readings, as in the game, where one reading happens per launch: the
-    // first-scene call the reading reschedules would otherwise pile up cancelled.
-    state.PauseTiming();
+    // first-scene call the reading reschedules would otherwise pile up cancelled. It is left
+    // out of the time by timing the readings themselves (pausing the bench's timers costs
+    // more than a reading).
     rt.Step();
     quiet.Clear();
-    state.ResumeTiming();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Common().size() + Category().size()));
   eng::SetCurrentPrefs(nullptr);
 }
-BENCHMARK(BM_EmbeddedDocumentsReadAndApplied);
+BENCHMARK(BM_EmbeddedDocumentsReadAndApplied)->UseManualTime();
 
 }  // namespace

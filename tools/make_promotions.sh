@@ -23,16 +23,27 @@ raster() {  # svg width height out
     -frames:v 1 "$work/$4.png"
 }
 
-# game  title  background  hero-picture  tagline
+# Lava Lane's picture: drops of lava falling into a pool, flat and outlined like the game's
+# pictures (the game's own drop is a soft blob that its liquid pass outlines, too vague alone).
+lava_art() {  # out
+  convert -size 360x360 xc:none -stroke '#6e1a05' -strokewidth 8 -fill '#ff6a13' \
+    -draw 'roundrectangle 30,250 330,335 40,40' \
+    -draw 'circle 180,140 180,62' -draw 'circle 92,214 92,168' -draw 'circle 272,206 272,154' \
+    -draw 'circle 140,262 140,236' -draw 'circle 232,268 232,238' \
+    -stroke none -fill '#ffb22e' -draw 'roundrectangle 50,262 310,292 20,20' \
+    -fill '#ffe48a' -draw 'ellipse 152,108 22,14 0,360' -draw 'ellipse 76,196 12,8 0,360' \
+    -draw 'ellipse 254,184 14,9 0,360' "$work/$1.png"
+}
+
+# game  title  background  picture  tagline; the picture "lava" is drawn by lava_art
 promote() {
-  local name=$1 title=$2 colour=$3 picture=$4 tagline=$5 tint=${6:-}
-  raster "$picture" 360 360 "${name}_art"
-  raster "$picture" 200 200 "${name}_small"
-  # The game's liquid drop is drawn white and coloured by its liquid.
-  if [ -n "$tint" ]; then
-    for art in "${name}_art" "${name}_small"; do
-      convert "$work/$art.png" -channel RGB -fill "$tint" -colorize 100 "$work/$art.png"
-    done
+  local name=$1 title=$2 colour=$3 picture=$4 tagline=$5
+  if [ "$picture" = lava ]; then
+    lava_art "${name}_art"
+    convert "$work/${name}_art.png" -resize 200x200 "$work/${name}_small.png"
+  else
+    raster "$picture" 360 360 "${name}_art"
+    raster "$picture" 200 200 "${name}_small"
   fi
   convert -size 600x900 "gradient:${colour}-#140c2a" \
     -fill '#ffffff22' -draw 'circle 300,440 300,230' \
@@ -51,6 +62,6 @@ promote() {
     -strip "$out/${name}_tile.png"
 }
 
-promote lavalane "Lava Lane" '#d9541e' hazards/drop "Guide the lava home" '#ff7a1a'
+promote lavalane "Lava Lane" '#d9541e' lava "Guide the lava home"
 promote sharkbay "Shark Bay" '#1e7fd9' hazards/shark "Outswim the sharks"
 promote keykeeper "Key Keeper" '#8a3fd9' icons/key "Every lock has a key"

@@ -25,10 +25,6 @@ void InitCurlOnce() {
   if (!initialised) LogError("web: libcurl could not be initialised");
 }
 
-std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
-}
 
 WebResult Refusal(const std::string& url, WebKind kind, std::string error) {
   WebResult result;
@@ -42,6 +38,10 @@ WebClient* g_current = nullptr;
 
 }  // namespace
 
+std::string TooLargeError(std::size_t maxBytes) {
+  return "the answer is larger than the " + std::to_string(maxBytes) + " bytes allowed; cut off";
+}
+
 bool IsFetchableUrl(std::string_view url) {
   const std::string scheme = SchemeOf(url);
   return scheme == "http" || scheme == "https" || scheme == "file";
@@ -54,7 +54,21 @@ struct CurlWebClient::Transfer {
   WebKind kind = WebKind::Text;
   std::string url;
   std::string body;
+  std::size_t maxBytes = 0;
+  bool tooLarge = false;
   char errorText[CURL_ERROR_SIZE] = {};
+
+  // Returning less than it was given makes libcurl end the transfer with a write error.
+  static std::size_t Append(char* data, std::size_t size, std::size_t count, void* self) {
+    auto& t = *static_cast<Transfer*>(self);
+    const std::size_t n = size * count;
+    if (t.maxBytes && t.body.size() + n > t.maxBytes) {
+      t.tooLarge = true;
+      return 0;
+    }
+    t.body.append(data, n);
+    return n;
+  }
 };
 
 CurlWebClient::CurlWebClient() {
@@ -78,7 +92,7 @@ void CurlWebClient::SetTimeouts(std::chrono::milliseconds connect,
   totalTimeout_ = total;
 }
 
-WebRequestId CurlWebClient::Get(const std::string& url, WebCallback callback, WebKind kind) {
+WebRequestId CurlWebClient::Get(const std::string& url, WebCallback callback, WebKind kind, std::size_t maxBytes) {
   const WebRequestId id = nextId_++;
   auto refuse = [&](std::string error) {
     LogWarning("web: " + error + ": " + url);
@@ -93,6 +107,7 @@ WebRequestId CurlWebClient::Get(const std::string& url, WebCallback callback, We
   transfer->callback = std::move(callback);
   transfer->kind = kind;
   transfer->url = url;
+  transfer->maxBytes = maxBytes;
   transfer->easy = curl_easy_init();
   if (!transfer->easy) {
     callback = std::move(transfer->callback);
@@ -102,8 +117,11 @@ WebRequestId CurlWebClient::Get(const std::string& url, WebCallback callback, We
   CURL* easy = transfer->easy;
   curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Append);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  // An announced length over the cap is refused before the body comes; the write callback
+  // stops one that does not announce it.
+  if (maxBytes) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout_.count()));
@@ -142,7 +160,10 @@ void CurlWebClient::Finish(Transfer& transfer, int curlCode) {
   result.url = transfer.url;
   result.picture = transfer.kind == WebKind::Picture;
   curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.status);
-  if (curlCode != CURLE_OK) {
+  if (transfer.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
+    result.error = TooLargeError(transfer.maxBytes);
+    transfer.body.clear();
+  } else if (curlCode != CURLE_OK) {
     result.error = transfer.errorText[0] ? transfer.errorText
                                          : curl_easy_strerror(static_cast<CURLcode>(curlCode));
   } else if (result.status != 0 && (result.status < 200 || result.status > 299)) {
@@ -181,8 +202,8 @@ void CurlWebClient::Poll() {
   }
 }
 
-WebRequestId FakeWebClient::Get(const std::string& url, WebCallback callback, WebKind kind) {
-  Request request{nextId_++, url, kind};
+WebRequestId FakeWebClient::Get(const std::string& url, WebCallback callback, WebKind kind, std::size_t maxBytes) {
+  Request request{nextId_++, url, kind, maxBytes};
   requests_.push_back(request);
   Pending pending{request, std::move(callback), false, {}};
   if (auto it = responses_.find(url); it != responses_.end()) {
@@ -246,6 +267,11 @@ void FakeWebClient::Poll() {
     pending_.erase(it);
     due.result.url = due.request.url;
     due.result.picture = due.request.kind == WebKind::Picture;
+    if (due.request.maxBytes && due.result.ok && due.result.body.size() > due.request.maxBytes) {
+      due.result.ok = false;
+      due.result.error = TooLargeError(due.request.maxBytes);
+      due.result.body.clear();
+    }
     if (due.callback) due.callback(due.result);
   }
 }

@@ -31,14 +31,19 @@ using WebRequestId = std::uint64_t;
 // True for the address schemes the game may fetch: http, https and file.
 bool IsFetchableUrl(std::string_view url);
 
+// The error text of an answer cut off at its cap.
+std::string TooLargeError(std::size_t maxBytes);
+
 // Results and callbacks are delivered only inside Poll(), which the frame loop calls once per
 // frame and which never blocks. A callback may start or cancel requests.
 class WebClient {
  public:
   virtual ~WebClient() = default;
 
-  virtual WebRequestId Get(const std::string& url, WebCallback callback,
-                           WebKind kind = WebKind::Text) = 0;
+  // An answer of more than `maxBytes` (0: no limit) is cut off while it arrives and delivered
+  // as an error, so a host cannot make the game hold an endless answer.
+  virtual WebRequestId Get(const std::string& url, WebCallback callback, WebKind kind = WebKind::Text,
+                           std::size_t maxBytes = 0) = 0;
   // A cancelled request never calls its callback.
   virtual void Cancel(WebRequestId id) = 0;
   virtual void Poll() = 0;
@@ -63,8 +68,8 @@ class CurlWebClient final : public WebClient {
   CurlWebClient(const CurlWebClient&) = delete;
   CurlWebClient& operator=(const CurlWebClient&) = delete;
 
-  WebRequestId Get(const std::string& url, WebCallback callback,
-                   WebKind kind = WebKind::Text) override;
+  WebRequestId Get(const std::string& url, WebCallback callback, WebKind kind = WebKind::Text,
+                   std::size_t maxBytes = 0) override;
   void Cancel(WebRequestId id) override;
   void Poll() override;
   std::size_t PendingCount() const override;
@@ -100,10 +105,12 @@ class FakeWebClient final : public WebClient {
     WebRequestId id;
     std::string url;
     WebKind kind;
+    std::size_t maxBytes = 0;
   };
 
-  WebRequestId Get(const std::string& url, WebCallback callback,
-                   WebKind kind = WebKind::Text) override;
+  // An answer longer than the request's cap is delivered as the error the real client gives.
+  WebRequestId Get(const std::string& url, WebCallback callback, WebKind kind = WebKind::Text,
+                   std::size_t maxBytes = 0) override;
   void Cancel(WebRequestId id) override;
   void Poll() override;
   std::size_t PendingCount() const override { return pending_.size(); }

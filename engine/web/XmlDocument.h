@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,12 @@ struct xml_node_struct;
 
 namespace eng {
 
+class XmlElement;
+template <class Value>
+class XmlTable;
+using XmlAttributes = XmlTable<std::optional<std::string_view>>;
+using XmlChildren = XmlTable<XmlElement>;
+
 // One element of an XmlDocument; empty (false) when the element asked for is not there. Valid
 // while its document lives.
 class XmlElement {
@@ -22,6 +29,12 @@ class XmlElement {
   // The first child element of that name.
   XmlElement Child(std::string_view name) const;
   std::optional<std::string> Attribute(std::string_view name) const;
+  // The same without a copy: the text stays valid while the document lives and is not changed.
+  std::optional<std::string_view> AttributeView(std::string_view name) const;
+  // Every attribute in document order, for readers that look for many names at once.
+  XmlAttributes Attributes() const;
+  XmlChildren Children() const;
+  void ForEachAttribute(const std::function<void(std::string_view name, std::string_view value)>& visit) const;
   // Replaces the attribute's value, or adds the attribute when it is missing.
   void SetAttribute(std::string_view name, std::string_view value);
   // A new last child element.
@@ -29,9 +42,39 @@ class XmlElement {
 
  private:
   friend class XmlDocument;
+  template <class Value>
+  friend class XmlTable;
   explicit XmlElement(pugi::xml_node_struct* node) : node_(node) {}
   pugi::xml_node_struct* node_ = nullptr;
 };
+
+// An element's attributes, or its child elements, gathered once: for readers that ask one element
+// for many names, each lookup is then a scan of a few names in memory.
+template <class Value>
+class XmlTable {
+ public:
+  // The first entry of that name, as a lookup on the element finds it; empty when there is none.
+  Value Get(std::string_view name) const;
+  // The entries gathered, in document order: all of them unless Complete() is false.
+  std::size_t Count() const { return count_; }
+  const char* NameAt(std::size_t i) const { return names_[i]; }
+  bool Complete() const { return !overflow_; }
+
+ private:
+  friend class XmlElement;
+  static constexpr std::size_t kInline = 12;
+  XmlElement element_;
+  std::size_t count_ = 0;
+  bool overflow_ = false;  // more than kInline entries: the rest are looked up on the element
+  // The parser's own texts and nodes; only the first count_ are set.
+  const char* names_[kInline];
+  const void* values_[kInline];
+};
+
+template <>
+std::optional<std::string_view> XmlAttributes::Get(std::string_view name) const;
+template <>
+XmlElement XmlChildren::Get(std::string_view name) const;
 
 // A parsed XML document (remote configuration and the like).
 class XmlDocument {

@@ -44,6 +44,10 @@ void Fetch(const std::string& url, std::size_t maxBytes, eng::WebKind kind, Fetc
     } else if (size > maxBytes) {
       f.error = file.string() + " is " + std::to_string(size) + " bytes, more than the " +
                 std::to_string(maxBytes) + " allowed";
+    } else if (kind == eng::WebKind::Picture) {
+      // A picture on this device is shown from its file; its bytes need not be read here.
+      f.ok = true;
+      f.localFile = file;
     } else if (std::ifstream in(file, std::ios::binary); !in) {
       f.error = "cannot open " + file.string();
     } else {
@@ -69,7 +73,7 @@ void Fetch(const std::string& url, std::size_t maxBytes, eng::WebKind kind, Fetc
         }
         done(std::move(f));
       },
-      kind);
+      kind, maxBytes);
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes) {

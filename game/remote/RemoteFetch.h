@@ -37,7 +37,8 @@ bool IsLocalAddress(const std::string& url);
 // climbs out of the document's folder.
 std::optional<std::string> AddressFromDocument(const std::string& documentUrl, const std::string& address);
 
-// `kind` picks how the web client asks; an answer larger than `maxBytes` is an error.
+// `kind` picks how the web client asks; an answer larger than `maxBytes` is an error, cut off
+// while it arrives. A picture on this device is not read: `localFile` names it.
 void Fetch(const std::string& url, std::size_t maxBytes, eng::WebKind kind, FetchCallback done);
 
 // Writes `bytes` to `path` through a temporary file beside it, renamed into place, so a write

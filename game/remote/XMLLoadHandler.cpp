@@ -1,5 +1,6 @@
 #include "game/remote/XMLLoadHandler.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/web/PictureCheck.h"
 #include "game/remote/MoreGamesHandler.h"
 #include "game/remote/MenuAdPageHandler.h"
 #include "game/remote/RemoteFetch.h"
@@ -24,8 +26,8 @@ PE_COMPONENT(XMLLoadHandler, eng::Component) {
 
 namespace {
 
-constexpr int kMenuAdSlots = 9;
-constexpr int kMoreGamesSlots = 10;
+constexpr std::size_t kMenuAdSlots = 9;
+constexpr std::size_t kMoreGamesSlots = 10;
 constexpr int kVideoSlots = 3;
 constexpr std::size_t kMenuAdPages = 5;
 const std::string kVideoExtension = ".MP4";
@@ -37,47 +39,97 @@ struct ReadStop {
   std::string why;
 };
 
-std::string Required(const eng::XmlElement& e, const std::string& attribute) {
-  if (auto v = e.Attribute(attribute)) return *v;
-  throw ReadStop{e.Name() + " has no " + attribute};
+// An element whose attributes are read once: the readers ask each element for several names.
+struct Element {
+  Element(eng::XmlElement e) : node(e), attributes(e.Attributes()) {}
+  explicit operator bool() const { return bool(node); }
+  std::optional<std::string_view> AttributeView(std::string_view name) const { return attributes.Get(name); }
+  std::string Name() const { return node.Name(); }
+
+  eng::XmlElement node;
+  eng::XmlAttributes attributes;
+};
+
+std::string_view Required(const Element& e, std::string_view attribute) {
+  if (auto v = e.AttributeView(attribute)) return *v;
+  throw ReadStop{e.Name() + " has no " + std::string(attribute)};
 }
 
-eng::XmlElement RequiredChild(const eng::XmlElement& e, const std::string& name) {
-  if (eng::XmlElement c = e.Child(name)) return c;
-  throw ReadStop{"no " + name + " element"};
+eng::XmlElement RequiredChild(const eng::XmlChildren& children, std::string_view name) {
+  if (eng::XmlElement c = children.Get(name)) return c;
+  throw ReadStop{"no " + std::string(name) + " element"};
 }
 
-int ParseInt(const std::string& text, const std::string& what) {
+int ParseInt(std::string_view text, std::string_view what) {
   int value = 0;
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || p != end || text.empty()) throw ReadStop{what + " \"" + text + "\" is not a whole number"};
+  if (ec != std::errc() || p != end || text.empty())
+    throw ReadStop{std::string(what) + " \"" + std::string(text) + "\" is not a whole number"};
   return value;
 }
 
-float ParseDecimal(const std::string& text, const std::string& what) {
+float ParseDecimal(std::string_view text, std::string_view what) {
   float value = 0;
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || p != end || text.empty()) throw ReadStop{what + " \"" + text + "\" is not a number"};
+  if (ec != std::errc() || p != end || text.empty())
+    throw ReadStop{std::string(what) + " \"" + std::string(text) + "\" is not a number"};
   return value;
 }
 
 // Each piece goes to `add` as it is read, so a bad piece leaves the ones before it applied.
-void ParseList(const std::string& text, const std::string& what, const std::function<void(int)>& add) {
-  if (text.empty()) throw ReadStop{what + " is empty"};
+template <class Add>
+void ParseList(std::string_view text, std::string_view what, Add&& add) {
+  if (text.empty()) throw ReadStop{std::string(what) + " is empty"};
   std::size_t start = 0;
   while (true) {
     const std::size_t cut = text.find('_', start);
-    add(ParseInt(text.substr(start, cut == std::string::npos ? std::string::npos : cut - start), what));
-    if (cut == std::string::npos) return;
+    add(ParseInt(text.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start), what));
+    if (cut == std::string_view::npos) return;
     start = cut + 1;
   }
 }
 
-std::optional<int> OptionalInt(const eng::XmlElement& e, const std::string& attribute) {
-  if (auto v = e.Attribute(attribute)) return ParseInt(*v, attribute);
+std::optional<int> OptionalInt(const Element& e, std::string_view attribute) {
+  if (auto v = e.AttributeView(attribute)) return ParseInt(*v, attribute);
   return std::nullopt;
+}
+
+// The attributes named `prefix` + k (k = 1 to N, written without leading zeros) of one element,
+// found in one pass over its attributes; slot k - 1 holds the value of `prefix` + k.
+template <std::size_t N>
+struct Numbered {
+  std::array<std::optional<std::string_view>, N> first, second;
+};
+
+template <std::size_t N>
+Numbered<N> NumberedAttributes(const eng::XmlElement& e, std::string_view first, std::string_view second) {
+  Numbered<N> found;
+  const eng::XmlAttributes table = e.Attributes();
+  auto visit = [&](std::string_view name, std::string_view value) {
+    auto slot = [&](std::string_view prefix) -> int {
+      if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return -1;
+      const std::string_view digits = name.substr(prefix.size());
+      if (digits.front() == '0') return -1;
+      int k = 0;
+      auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
+      if (ec != std::errc() || p != digits.data() + digits.size() || k < 1 || k > int(N)) return -1;
+      return k - 1;
+    };
+    // The first attribute of a name is the one that counts, as a lookup by name finds it.
+    if (int k = slot(first); k >= 0 && !found.first[std::size_t(k)]) found.first[std::size_t(k)] = value;
+    if (int k = slot(second); k >= 0 && !found.second[std::size_t(k)]) found.second[std::size_t(k)] = value;
+  };
+  if (!table.Complete()) {
+    e.ForEachAttribute(visit);
+    return found;
+  }
+  for (std::size_t i = 0; i < table.Count(); ++i) {
+    const std::string_view name = table.NameAt(i);
+    visit(name, *table.Get(name));
+  }
+  return found;
 }
 
 bool WelcomePageShowing() {
@@ -88,8 +140,15 @@ bool ReturningPlayer() { return eng::prefs().GetString(AdManager::kIsGotWelcomeG
 
 // A downloaded picture as a texture: a local file is used where it is, a remote one is cached
 // in the data folder first.
-std::shared_ptr<eng::Texture> PictureOf(const remote::Fetched& f, const std::string& cacheName) {
+std::shared_ptr<eng::Texture> PictureOf(const remote::Fetched& f, const std::string& address,
+                                        const std::string& cacheName) {
   if (!f.localFile.empty()) return eng::Texture::FromFile(f.localFile);
+  // Only a whole picture of a sane size is kept; anything else a host sends is dropped here.
+  std::string why;
+  if (!eng::CheckPictureBytes(f.body, &why)) {
+    eng::LogWarning("remote configuration: " + address + " is not a usable picture (" + why + "); entry skipped");
+    return nullptr;
+  }
   const std::filesystem::path& dir = eng::services().dataDir;
   if (dir.empty()) return nullptr;
   const std::filesystem::path folder = dir / "promotions";
@@ -155,7 +214,8 @@ bool XMLLoadHandler::ReadAllCommonXmlData() {
   AllAdsHandler* all = AllAdsHandler::instance.get();
   try {
     if (!MainNode) throw ReadStop{"no GameData element"};
-    const eng::XmlElement popUps = RequiredChild(MainNode, "PopUpLvls");
+    const eng::XmlChildren kids = MainNode.Children();
+    const Element popUps = RequiredChild(kids, "PopUpLvls");
     ads->RatingPopInLevels.clear();
     ParseList(Required(popUps, "RateInLvls"), "RateInLvls", [&](int v) { ads->RatingPopInLevels.push_back(v); });
     ads->SharingPopInLevels.clear();
@@ -164,33 +224,33 @@ bool XMLLoadHandler::ReadAllCommonXmlData() {
     ParseList(Required(popUps, "Unlockupgradevideo"), "Unlockupgradevideo",
               [&](int v) { ads->Watchvideoupgradelevelcomplete.push_back(v); });
 
-    const eng::XmlElement coins = RequiredChild(MainNode, "Coins");
+    const Element coins = RequiredChild(kids, "Coins");
     ads->RateCoins = ParseInt(Required(coins, "RateCoins"), "RateCoins");
     ads->ShareCoins = ParseInt(Required(coins, "ShareCoins"), "ShareCoins");
 
     int fbOn = 0;
-    if (const eng::XmlElement fb = MainNode.Child("FBAds")) {
+    if (const Element fb{kids.Get("FBAds")}; fb) {
       fbOn = ParseInt(Required(fb, "On"), "FBAds On");
       if (all) all->IsFBAdsOn = fbOn;
       if (fbOn == 1) {
         Required(fb, "Normal");
-        const std::string rewarded = Required(fb, "Rewarded");
+        const std::string_view rewarded = Required(fb, "Rewarded");
         if (all) all->FBRewardedID = rewarded;
       }
     } else if (all) {
       all->IsFBAdsOn = 0;
     }
 
-    if (const eng::XmlElement tovra = MainNode.Child("TovraAds")) {
-      if (auto id = tovra.Attribute("ID"); id && all) all->TovraGameID = *id;
+    if (const Element tovra{kids.Get("TovraAds")}; tovra) {
+      if (auto id = tovra.AttributeView("ID"); id && all) all->TovraGameID = *id;
     }
 
-    if (const eng::XmlElement review = MainNode.Child("AppReview"))
+    if (const Element review{kids.Get("AppReview")}; review)
       ads->IsAppReviewOn = ParseInt(Required(review, "On"), "AppReview On");
     else
       ads->IsAppReviewOn = 0;
 
-    const eng::XmlElement adType = RequiredChild(MainNode, "AdType");
+    const Element adType = RequiredChild(kids, "AdType");
     int index = 0;
     ParseList(Required(adType, "RotationType"), "RotationType", [&](int v) {
       eng::Log("****** RotationType[" + std::to_string(index++) + "]=" + std::to_string(v));
@@ -203,26 +263,26 @@ bool XMLLoadHandler::ReadAllCommonXmlData() {
       ads->RotationVideoAdsList.push_back(v);
     });
 
-    const eng::XmlElement desc = RequiredChild(MainNode, "Desc");
+    const Element desc = RequiredChild(kids, "Desc");
     ads->RateDesc = Required(desc, "RateDesc");
     ads->ShareDesc = Required(desc, "ShareDesc");
 
-    const eng::XmlElement delays = RequiredChild(MainNode, "Addelay");
+    const Element delays = RequiredChild(kids, "Addelay");
     for (const char* name : {"lcaddelay", "lfaddelay", "prelfdelay", "upldelay"})
       ParseDecimal(Required(delays, name), name);
-    if (auto v = delays.Attribute("AdCallDelay")) ParseDecimal(*v, "AdCallDelay");
+    if (auto v = delays.AttributeView("AdCallDelay")) ParseDecimal(*v, "AdCallDelay");
     ParseInt(Required(delays, "Addelay"), "Addelay");
     ParseInt(Required(delays, "AdStartdelay"), "AdStartdelay");
 
-    ads->ShareUrl = Required(RequiredChild(MainNode, "shareLink"), "urlFB");
+    ads->ShareUrl = Required(RequiredChild(kids, "shareLink"), "urlFB");
 
-    const eng::XmlElement adIn = RequiredChild(MainNode, "AdIn");
+    const Element adIn = RequiredChild(kids, "AdIn");
     ParseList(Required(adIn, "pages"), "pages", [](int) {});
     ParseInt(Required(adIn, "startFrom"), "startFrom");
     if (auto v = OptionalInt(adIn, "moregames")) ads->IsMoreGamesOn = *v;
     if (auto v = OptionalInt(adIn, "IsMenuAdOnlyOnce")) ads->IsMenuAdOnlyOnce = *v;
     ads->SetInitialAdIndex(true);
-    if (auto pages = adIn.Attribute("MenuAdInPages")) {
+    if (auto pages = adIn.AttributeView("MenuAdInPages")) {
       std::size_t i = 0;
       ParseList(*pages, "MenuAdInPages", [&](int v) {
         if (i < kMenuAdPages) ads->MenuAdInPages[i] = v;
@@ -234,14 +294,14 @@ bool XMLLoadHandler::ReadAllCommonXmlData() {
       }
     }
 
-    if (const eng::XmlElement games = MainNode.Child("GamesAds")) ReadVideoAds(games, "GameVideoFileName_", false);
+    if (const Element games{kids.Get("GamesAds")}; games) ReadVideoAds(games.node, "GameVideoFileName_", false);
     ads->MiniGameAdsVidoLinkList.clear();
     ads->MiniGameAdsLinkToList.clear();
     ads->MiniGameAdsDownloadedIndexList.clear();
-    if (const eng::XmlElement mini = MainNode.Child("MiniGamesAds")) {
-      if (auto v = mini.Attribute("AdSessionStartCount")) ParseInt(*v, "AdSessionStartCount");
-      if (auto v = mini.Attribute("AdStartdelay")) ParseInt(*v, "AdStartdelay");
-      ReadVideoAds(mini, "MiniGameVideoFileName_", true);
+    if (const Element mini{kids.Get("MiniGamesAds")}; mini) {
+      if (auto v = mini.AttributeView("AdSessionStartCount")) ParseInt(*v, "AdSessionStartCount");
+      if (auto v = mini.AttributeView("AdStartdelay")) ParseInt(*v, "AdStartdelay");
+      ReadVideoAds(mini.node, "MiniGameVideoFileName_", true);
     }
   } catch (const ReadStop& stop) {
     eng::LogWarning("remote configuration: reading the common document stopped: " + stop.why);
@@ -371,8 +431,8 @@ bool XMLLoadHandler::ReadCategoryDocument(std::string_view text) {
   return ReadMenuAdXmlData() && parsed;
 }
 
-bool XMLLoadHandler::IsFoundInList(const std::string& link) const {
-  if (link.find(PackageId) != std::string::npos) {
+bool XMLLoadHandler::IsFoundInList(std::string_view link) const {
+  if (link.find(PackageId) != std::string_view::npos) {
     eng::Log("----------found same identifier");
     return true;
   }
@@ -391,36 +451,43 @@ bool XMLLoadHandler::ReadMenuAdXmlData() {
   ads->MenuAdTextures.clear();
   try {
     if (!MainMenuAdNode) throw ReadStop{"no games element"};
-    eng::XmlElement pages = MainMenuAdNode.Child(PackageId);
-    if (pages) {
-      const std::string link = Required(pages, "linkto");
-      if (!IsFoundInList(link)) {
-        ads->MenuAdImgLink.push_back(Required(pages, "mimg"));
-        ads->MenuAdLinkTo.push_back(link);
-      }
-    } else {
+    const eng::XmlChildren kids = MainMenuAdNode.Children();
+    eng::XmlElement pagesNode = kids.Get(PackageId);
+    const bool own = bool(pagesNode);
+    if (!own) {
       eng::Log("bundle identifier node not found");
-      pages = RequiredChild(MainMenuAdNode, "common");
+      pagesNode = RequiredChild(kids, "common");
+    }
+    const Element pages(pagesNode);
+    if (own) {
+      const std::string_view link = Required(pages, "linkto");
+      if (!IsFoundInList(link)) {
+        ads->MenuAdImgLink.emplace_back(Required(pages, "mimg"));
+        ads->MenuAdLinkTo.emplace_back(link);
+      }
     }
     const bool portrait = ads->Game_Resolution == AdManager::GameResolution::Portrait;
-    const eng::XmlElement orientation = RequiredChild(MainMenuAdNode, portrait ? "Portrait" : "LandScape");
-    for (int i = 1; i <= kMenuAdSlots; ++i) {
-      auto img = orientation.Attribute("mimg" + std::to_string(i));
+    const eng::XmlElement orientation = RequiredChild(kids, portrait ? "Portrait" : "LandScape");
+    const auto menuAds = NumberedAttributes<kMenuAdSlots>(orientation, "mimg", "linkto");
+    for (std::size_t i = 0; i < kMenuAdSlots; ++i) {
+      const auto& img = menuAds.first[i];
       if (!img) continue;
-      const std::string link = Required(orientation, "linkto" + std::to_string(i));
-      if (IsFoundInList(link)) continue;
-      ads->MenuAdImgLink.push_back(*img);
-      ads->MenuAdLinkTo.push_back(link);
+      const auto& link = menuAds.second[i];
+      if (!link) throw ReadStop{orientation.Name() + " has no linkto" + std::to_string(i + 1)};
+      if (IsFoundInList(*link)) continue;
+      ads->MenuAdImgLink.emplace_back(*img);
+      ads->MenuAdLinkTo.emplace_back(*link);
     }
     ads->MgLink = Required(pages, "MgLink");
     ads->ExitLink = Required(pages, "exitLink");
-    if ((MoreGamesNode = MainMenuAdNode.Child("moregames"))) {
+    if ((MoreGamesNode = kids.Get("moregames"))) {
+      const auto games = NumberedAttributes<kMoreGamesSlots>(MoreGamesNode, "mgImgLink", "mgLinkto");
       ads->MgImgLinkList.clear();
-      for (int k = 1; k <= kMoreGamesSlots; ++k)
-        if (auto v = MoreGamesNode.Attribute("mgImgLink" + std::to_string(k))) ads->MgImgLinkList.push_back(*v);
+      for (const auto& v : games.first)
+        if (v) ads->MgImgLinkList.emplace_back(*v);
       ads->MgLinkToList.clear();
-      for (int k = 1; k <= int(ads->MgImgLinkList.size()); ++k)
-        if (auto v = MoreGamesNode.Attribute("mgLinkto" + std::to_string(k))) ads->MgLinkToList.push_back(*v);
+      for (std::size_t k = 0; k < ads->MgImgLinkList.size(); ++k)
+        if (const auto& v = games.second[k]) ads->MgLinkToList.emplace_back(*v);
       // Entries that promote this game go, from both lists at the same place.
       for (std::size_t i = 0; i < ads->MgLinkToList.size();) {
         if (ads->MgLinkToList[i].find(PackageId) != std::string::npos) {
@@ -452,14 +519,14 @@ void XMLLoadHandler::LoadMenuAd(int index) {
   }
   eng::Handle<AdManager> manager(ads);
   remote::Fetch(*address, remote::kMaxPictureBytes, eng::WebKind::Picture,
-                [this, manager, index, alive = eng::Handle<XMLLoadHandler>(this)](remote::Fetched f) {
+                [this, manager, index, address = *address, alive = eng::Handle<XMLLoadHandler>(this)](remote::Fetched f) {
                   AdManager* ads = manager.get();
                   if (!ads || index >= int(ads->MenuAdTextures.size())) return;
                   if (!f.ok) {
                     eng::Log("menuAd not loaded=" + f.error);
                     return;
                   }
-                  auto picture = PictureOf(f, "menuad" + std::to_string(index + 1));
+                  auto picture = PictureOf(f, address, "menuad" + std::to_string(index + 1));
                   if (!picture) return;
                   ads->MenuAdTextures[std::size_t(index)] = picture;
                   if (index != 0) return;
@@ -507,11 +574,11 @@ void XMLLoadHandler::DownloadImg(int index) {
   }
   eng::Handle<AdManager> manager(ads);
   remote::Fetch(*address, remote::kMaxPictureBytes, eng::WebKind::Picture,
-                [manager, index, next, alive = eng::Handle<XMLLoadHandler>(this)](remote::Fetched f) {
+                [manager, index, next, address = *address, alive = eng::Handle<XMLLoadHandler>(this)](remote::Fetched f) {
                   AdManager* ads = manager.get();
                   if (!ads || !alive || index >= int(ads->MgImgList.size())) return;
                   if (f.ok) {
-                    ads->MgImgList[std::size_t(index)] = PictureOf(f, "moregames" + std::to_string(index + 1));
+                    ads->MgImgList[std::size_t(index)] = PictureOf(f, address, "moregames" + std::to_string(index + 1));
                   } else {
                     eng::LogWarning("remote configuration: more-games picture " + std::to_string(index + 1) + ": " +
                                     f.error);

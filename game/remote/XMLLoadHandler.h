@@ -48,7 +48,7 @@ class XMLLoadHandler : public eng::Component {
   bool ReadCategoryDocument(std::string_view text);
 
   // The link names this game, or one that is already a menu ad.
-  bool IsFoundInList(const std::string& link) const;
+  bool IsFoundInList(std::string_view link) const;
   void LoadMenuAd(int index);
   void DownloadImg(int index);
   void DownloadVideo(int index);

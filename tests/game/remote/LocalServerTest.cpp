@@ -6,12 +6,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BuildInfo.h"
+#include "engine/core/Log.h"
 #include "engine/web/WebRequest.h"
 #include "tests/game/remote/RemoteScene.h"
 
@@ -20,10 +25,24 @@ namespace {
 using test::CommonDocument;
 
 // A web server on 127.0.0.1 and a free port for the length of one test, serving what the test
-// puts under each path. Paths under /half/ send half of what they announce and hang up.
+// puts under each path. Paths under /half/ send half of what they announce and hang up; paths
+// under /endless/ send their body over and over, without announcing a length, until the client
+// hangs up.
 class LocalServer {
  public:
   LocalServer() {
+    server_.Get("/endless/.*", [this](const httplib::Request& req, httplib::Response& res) {
+      std::string body;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        body = pages_[req.path].body;
+      }
+      if (body.empty()) body = std::string(4096, 'x');
+      res.set_chunked_content_provider("application/octet-stream", [this, body](size_t, httplib::DataSink& sink) {
+        if (stopping_) return false;
+        return sink.write(body.data(), body.size());
+      });
+    });
     server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard<std::mutex> lock(mutex_);
       auto it = pages_.find(req.path);
@@ -52,6 +71,7 @@ class LocalServer {
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
   ~LocalServer() {
+    stopping_ = true;
     server_.stop();
     thread_.join();
   }
@@ -67,6 +87,7 @@ class LocalServer {
     int status = 200;
   };
   httplib::Server server_;
+  std::atomic<bool> stopping_{false};
   std::thread thread_;
   int port_ = 0;
   std::mutex mutex_;
@@ -94,6 +115,12 @@ class SilentServer {
   int fd_ = -1;
   int port_ = 0;
 };
+
+// One of the game's own promotion pictures, as a host would serve it.
+std::string ShippedPicture() {
+  std::ifstream in(std::string(eng::build::kContentDir) + "/remote/ads2018/promotions/sharkbay_tile.png", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 const char* const kCategory = R"(<games>
   <common MgLink="https://example.org/games" exitLink="https://example.org/exit"/>
@@ -145,8 +172,7 @@ TEST_F(ServedConfig, AChangedDocumentOnTheHostIsAppliedAtTheNextStart) {
 }
 
 TEST_F(ServedConfig, PicturesAndVideosComeFromTheHostIntoTheDataFolder) {
-  std::string png = "\x89PNG\r\n\x1a\n";
-  png += std::string(64, 'p');
+  const std::string png = ShippedPicture();
   server.Serve("/pics/a.png", png);
   server.Serve("/pics/b.png", png);
   server.Serve("/videos/v.mp4", std::string(2048, 'v'));
@@ -170,6 +196,9 @@ TEST_F(ServedConfig, PicturesAndVideosComeFromTheHostIntoTheDataFolder) {
 
 TEST_F(ServedConfig, AHostThatNeverAnswersLeavesTheLoadPendingWhileTheGamePlaysOn) {
   SilentServer silent;
+  // Short time-outs keep the test short: the location, the override and the common document each
+  // wait for theirs in turn.
+  client.SetTimeouts(std::chrono::milliseconds(1000), std::chrono::milliseconds(1500));
   Launch(silent.Url("/"), silent.Url("/"), silent.Url("/json"));
   EXPECT_FALSE(PlayUntil([&] { return Reader().IsXmlDataLoaded; }, 1.0));
   EXPECT_GT(frames, 100) << "frames went on while the request hung";
@@ -194,7 +223,10 @@ TEST_P(MisbehavingHost, LeavesTheDefaultsAndTheGameRunning) {
   const Misbehaviour& c = GetParam();
   server.Serve("/ads2018/allcomman.xml", "", 404);
   server.Serve(c.path, c.body, c.status);
-  Launch(server.Url(std::string(c.path).rfind("/half/", 0) == 0 ? "/half/" : "/"), server.Url("/"), server.Url("/json"));
+  std::string host = "/";
+  for (const char* folder : {"/half/", "/endless/"})
+    if (std::string(c.path).rfind(folder, 0) == 0) host = folder;
+  Launch(server.Url(host), server.Url("/"), server.Url("/json"));
   const bool answered = PlayUntil([&] { return Reader().IsXmlDataLoaded || client.PendingCount() == 0; });
   ASSERT_TRUE(answered);
   PlayUntil([] { return false; }, 0.1);
@@ -218,6 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         Misbehaviour{"ServerError", "/ads2018/allcomman.xml", "", 500, true},
         Misbehaviour{"StopsHalfway", "/half/ads2018/allcomman.xml", CommonDocument().Text(), 200, true},
         Misbehaviour{"FiveMegabytes", "/ads2018/allcomman.xml", FiveMegabytes(), 200, true},
+        Misbehaviour{"EndlessAnswer", "/endless/ads2018/allcomman.xml", "<GameData>", 200, true},
         Misbehaviour{"MalformedXml", "/ads2018/allcomman.xml", "<GameData><PopUpLvls RateInLvls=", 200, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -238,6 +271,57 @@ TEST_F(ServedConfig, AnOverrideOnTheHostIsAppliedOutsideTheExemption) {
   ASSERT_TRUE(PlayUntil([&] { return Reader().IsXmlDataLoaded; }));
   EXPECT_EQ(Ads().RotationVideoAdsList, (std::vector<int>{3, 3}));
   EXPECT_EQ(All().TovraGameID, "o");
+}
+
+
+// A client asking for at most 64 KB: an answer that announces more is refused, and one that
+// never ends is cut off as it arrives, long before the client's time-out.
+TEST_F(ServedConfig, AnAnswerOverTheCapIsCutOffWhileItArrives) {
+  server.Serve("/big.bin", std::string(5u * 1024 * 1024, 'b'));
+  for (const char* path : {"/big.bin", "/endless/stream"}) {
+    SCOPED_TRACE(path);
+    std::optional<eng::WebResult> answer;
+    const auto start = std::chrono::steady_clock::now();
+    client.Get(server.Url(path), [&](const eng::WebResult& r) { answer = r; }, eng::WebKind::Bytes, 64 * 1024);
+    while (!answer && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+      client.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->ok);
+    EXPECT_EQ(answer->error, eng::TooLargeError(64 * 1024));
+    EXPECT_TRUE(answer->body.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  }
+}
+
+// Bytes that are no picture, or a picture cut short, are not cached and leave their entry
+// empty, with one line in the log; the entries that are pictures still arrive.
+TEST_F(ServedConfig, DownloadedBytesThatAreNoPictureAreSkipped) {
+  const std::string png = ShippedPicture();
+  server.Serve("/pics/a.png", png);
+  server.Serve("/pics/b.png", "<html>not found</html>");
+  server.Serve("/pics/c.png", png.substr(0, png.size() / 2));
+  server.Serve("/ads2018/Casual.xml", "<games><common MgLink=\"https://example.org/g\" exitLink=\"https://example.org/e\"/>"
+               "<Portrait mimg1=\"" + server.Url("/pics/a.png") + "\" linkto1=\"market://details?id=org.example.a\" mimg2=\"" +
+               server.Url("/pics/b.png") + "\" linkto2=\"market://details?id=org.example.b\"/><moregames mgImgLink1=\"" +
+               server.Url("/pics/c.png") + "\" mgLinkto1=\"market://details?id=org.example.c\" mgImgLink2=\"" +
+               server.Url("/pics/a.png") + "\" mgLinkto2=\"market://details?id=org.example.a\"/></games>");
+  eng::ScopedLogCapture log;
+  LaunchServed();
+  ASSERT_TRUE(PlayUntil([&] { return Ads().MgImgList.size() == 2 && Ads().MgImgList[1] && client.PendingCount() == 0; }));
+  ASSERT_EQ(Ads().MenuAdTextures.size(), 2u);
+  EXPECT_TRUE(Ads().MenuAdTextures[0]);
+  EXPECT_FALSE(Ads().MenuAdTextures[1]);
+  EXPECT_FALSE(Ads().MgImgList[0]);
+  EXPECT_EQ(Ads().CurrentMenuAdIndex, 0);
+  int refusals = 0;
+  for (const std::string& line : log.Lines()) refusals += line.find("is not a usable picture") != std::string::npos;
+  EXPECT_EQ(refusals, 2);
+  EXPECT_FALSE(std::filesystem::exists(root / "data/promotions/menuad2"));
+  EXPECT_FALSE(std::filesystem::exists(root / "data/promotions/moregames1"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(root / "data/promotions/moregames2"));
+  rt->Step(10);
 }
 
 }  // namespace
