@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/StoreReview.h"
+#include "engine/ui/CanvasSpace.h"
 #include "engine/sdl/HouseAdOverlay.h"
 #include "engine/sdl/Painter.h"
 
@@ -25,6 +27,15 @@ class Overlays {
   static constexpr const char* kMoreGamesBody = "More puzzles from the makers of Pin Escape.";
   static constexpr const char* kLinkCopied = "Link copied: paste it to share";
   static constexpr const char* kLinkNotCopied = "The link could not be copied";
+  static constexpr const char* kReviewTitle = "Enjoying Pin Escape?";
+  static constexpr const char* kReviewAsk = "Tap a star to rate";
+  static constexpr const char* kGameName = "Pin Escape";
+  static constexpr const char* kGameMaker = "Quorbel Games";
+  static constexpr const char* kShareTitle = "Share";
+  static constexpr const char* kShareBody = "Copy the game's link to share it with your friends?";
+  static constexpr const char* kLogInTitle = "Log in";
+  static constexpr const char* kLogInBody = "Pin Escape would like to use your public profile and email address.";
+  static constexpr const char* kLoggedIn = "Logged in";
 
   explicit Overlays(Painter& painter) : painter_(painter), houseAd_(painter) {}
 
@@ -57,10 +68,15 @@ class Overlays {
   };
   void DrawToast(const SDL_Rect& view);
   void DrawWebPage(const SDL_Rect& view);
-  void DrawReviewDialog(const SDL_Rect& view);
+  void DrawReviewDialog(const SDL_Rect& view, DesktopStoreReview& review);
   void DrawSocialDialog(const SDL_Rect& view);
   void DrawPanel(const SDL_Rect& view, const std::string& title, const std::string& body,
                  const std::string& note, std::vector<Choice> choices);
+  // The shade over the game and an empty panel of that size, centred, in canvas units.
+  void DrawFrame(const SDL_Rect& view, float panelW, float panelH);
+  // A picture button; a dimmed one is drawn greyed and its press does nothing.
+  void DrawChoice(const SDL_Rect& view, ScreenRect canvasRect, Choice choice, bool dimmed = false);
+  void AddButton(std::string label, SDL_FRect px, const SDL_Rect& view, std::function<void()> action);
   int ButtonAt(Vec2 screen) const;
 
   Painter& painter_;

@@ -9,6 +9,7 @@
 #include "game/core/StoreManager.h"
 #include "game/engagement/RateBtnHandler.h"
 #include "game/engagement/RatePopHandler.h"
+#include "game/remote/XMLLoadHandler.h"
 #include "game/rewards/CoinsClaimPopHandler.h"
 #include "game/session/AdManager.h"
 #include "tests/support/StartUpScene.h"
@@ -25,6 +26,8 @@ class RatePopup : public StartUp {
     StartUp::SetUp();
     Returning();
     Launch();
+    // The shipped configuration is read first; the cases then set their own values over it.
+    ASSERT_TRUE(rt->StepUntil([] { return XMLLoadHandler::instance && XMLLoadHandler::instance->IsXmlDataLoaded; }, 2));
     Ads().IsAppReviewOn = 0;  // the game's own popup
   }
   RatePopHandler& Rate() { return *RatePopHandler::instance; }
