@@ -208,6 +208,19 @@ INSTANTIATE_TEST_SUITE_P(Answers, SocialDialog,
                                            DialogCase{"Cancel", false, kSocialCancelled}),
                          [](const auto& info) { return ::test::CaseName(info.param.label); });
 
+TEST_F(OverlaysTest, TheLogInDialogAsksConsentAndSaysWhenItWentThrough) {
+  std::vector<std::pair<bool, int>> answers;
+  for (const char* label : {"Cancel", "Allow"}) {
+    stand.social.LogIn({"public_profile", "email"}, [&](bool ok, int code) { answers.push_back({ok, code}); });
+    ASSERT_TRUE(overlays.Modal());
+    ASSERT_TRUE(Click(label));
+    EXPECT_FALSE(overlays.Modal());
+  }
+  EXPECT_EQ(answers, (std::vector<std::pair<bool, int>>{{false, kSocialCancelled}, {true, kSocialNoError}}));
+  EXPECT_TRUE(stand.social.IsLoggedIn());
+  EXPECT_EQ(stand.toast.History(), std::vector<std::string>{Overlays::kLoggedIn});
+}
+
 TEST_F(OverlaysTest, ToastShowsNearTheBottomForItsTime) {
   stand.toast.ShowToast("Hello!");
   stand.toast.Update(0.5f);
