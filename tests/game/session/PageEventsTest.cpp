@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "game/core/Settingspagehandler.h"
 #include "game/engagement/ExitPopHandler.h"
+#include "game/remote/XMLLoadHandler.h"
 #include "game/session/AdManager.h"
 #include "game/session/Firebasesetup.h"
 #include "tests/support/StartUpScene.h"
@@ -21,6 +22,8 @@ class PageEvents : public StartUp {
     Returning();
     Launch();
     eng::PollServices();  // the analytics service answers its dependency check
+    // The shipped configuration is read first; each test then sets the levels and switches it needs.
+    ASSERT_TRUE(rt->StepUntil([] { return XMLLoadHandler::instance && XMLLoadHandler::instance->IsXmlDataLoaded; }, 2));
     // Each test sets the levels and switches it needs.
     Ads().RatingPopInLevels.clear();
     Ads().SharingPopInLevels.clear();
@@ -214,6 +217,21 @@ TEST_F(PageEvents, ThePopupOpensOneDelayLaterAndWaitsForAnotherPopupToClose) {
   rt->StepSeconds(3.0f);
   EXPECT_EQ(opened, 1);
   AdManager::Parts.OpenRatePopUp = before;
+}
+
+TEST_F(PageEvents, OfflineNoPopupFollowsButTheLevelsAreStillReported) {
+  AdManager& ads = Ads();
+  ads.IsAppReviewOn = 1;
+  ads.RatingPopInLevels = {4};
+  ads.SharingPopInLevels = {4};
+  platform.reachability.SetOnline(false);
+  Event(AdManager::InGame, 3);
+  Event(AdManager::LC, 4);
+  rt->StepSeconds(2.0f);
+  EXPECT_FALSE(ads.Checkanyactivepopupmethod());
+  EXPECT_FALSE(platform.review.HasPending());
+  EXPECT_EQ(Reported(), (std::vector<std::pair<std::string, std::string>>{{"Level3", "Level Start"},
+                                                                           {"Level4", "Level Complete"}}));
 }
 
 TEST_F(PageEvents, ANegativeDelayOpensAtTheNextFrame) {
