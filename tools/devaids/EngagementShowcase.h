@@ -4,7 +4,7 @@
 
 // A development aid for looking at the game's own engagement popups as a player meets them:
 // the rate popup (the configuration's store review switched off, as from the settings page's
-// rate button), four stars chosen a moment later, then the share popup.
+// rate button), four stars chosen a moment later, then the share popup and the share it starts.
 class EngagementShowcase : public eng::Component {
  public:
   static constexpr float kStage = 5.f;
@@ -12,6 +12,7 @@ class EngagementShowcase : public eng::Component {
   void ShowRate();
   void ChooseFourStars();
   void ShowShare();
+  void Share();
 
  protected:
   void Started() override;
