@@ -58,6 +58,19 @@ bool Overlays::Modal() const {
   return AdvertOnScreen() || services().webView->IsShowing() || ReviewDialog() || (social && social->HasPending());
 }
 
+bool Overlays::Back() {
+  if (AdvertOnScreen() || services().webView->IsShowing()) return false;
+  if (DesktopStoreReview* review = ReviewDialog()) {
+    review->NotNow();
+    return true;
+  }
+  if (SocialNetworkModel* social = SocialModel(); social && social->HasPending()) {
+    social->Answer(false, kSocialCancelled);
+    return true;
+  }
+  return false;
+}
+
 bool Overlays::TakesKeys() const { return AdvertOnScreen() != nullptr; }
 
 void Overlays::Draw(const SDL_Rect& view) {

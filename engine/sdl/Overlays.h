@@ -47,6 +47,9 @@ class Overlays {
   // The keys are kept from the game too: an advert on screen is not left by the back button,
   // only by its close button, as on a phone.
   bool TakesKeys() const;
+  // The back button: closes the store's review dialog ("Not now") or cancels the social
+  // network's dialog, as on a phone; false when neither is up (the game gets the key then).
+  bool Back();
   // A press at a screen point of the game view; true when an overlay takes it.
   bool Press(Vec2 screen);
   // The end of a press the overlays took: a button pressed and released over is used.
