@@ -62,7 +62,8 @@ void DesktopStoreReview::LaunchReviewFlow(ReviewTicket ticket, LaunchDone done) 
     PostToFrameLoop([answer] { answer(false, kReviewInvalidRequest); });
     return;
   }
-  // Already reviewed, or the dialog is up for an earlier launch: nothing more is shown.
+  // Already reviewed, or the dialog is up for an earlier launch: no other dialog is shown.
+  if (Reviewed() && !DialogShowing()) services().toast->ShowToast(kAlreadyReviewedToast);
   if (Reviewed() || DialogShowing()) {
     PostToFrameLoop([answer] { answer(true, kReviewNoError); });
     return;

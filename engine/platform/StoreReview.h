@@ -53,7 +53,7 @@ class StoreReviewModel final : public StoreReview {
 // The desktop's store: a request is granted in the next frame, and a launch brings up the
 // review dialog the front end draws (the game's name, five stars, submit and "Not now").
 // Like a phone store's quota, once the player has submitted a review the dialog never comes
-// again: the launch then completes at once with nothing shown. The store remembers that in its
+// again: the launch then completes at once, with only a toast that thanks for the review. The store remembers that in its
 // own file in the data folder (in memory only without one), apart from the game's preferences.
 // A launch always completes without error; the store never tells the game what was chosen.
 class DesktopStoreReview final : public StoreReview {
@@ -65,6 +65,8 @@ class DesktopStoreReview final : public StoreReview {
   static constexpr const char* kThanksToast = "Thanks for your feedback!";
   static constexpr const char* kStoreToast = "Thanks! The store page is opening";
   static constexpr const char* kNoStoreToast = "The store could not be opened";
+  // Asked again after a review: no dialog, but the player's press is not left unanswered.
+  static constexpr const char* kAlreadyReviewedToast = "You have rated Pin Escape already. Thank you!";
 
   explicit DesktopStoreReview(std::filesystem::path dataDir = {},
                               std::string packageId = "com.quorbel.pinescape");

@@ -68,7 +68,7 @@ TEST_P(Submitting, ClosesTheDialogAndNeverShowsItAgain) {
   EXPECT_EQ(platform.toast.History(), std::vector<std::string>{c.toast});
   EXPECT_TRUE(std::filesystem::is_regular_file(folder.path() / DesktopStoreReview::kFileName));
 
-  // Like a store's quota: a later launch, in this run or the next, completes with nothing shown.
+  // Like a store's quota: a later launch, in this run or the next, completes with no dialog.
   for (int run = 0; run < 2; ++run) {
     DesktopStoreReview next(folder.path());
     DesktopStoreReview& asked = run == 0 ? review : next;
@@ -76,6 +76,7 @@ TEST_P(Submitting, ClosesTheDialogAndNeverShowsItAgain) {
     EXPECT_FALSE(asked.DialogShowing());
     RunPostedCalls();
     EXPECT_EQ(launched, std::make_pair(true, int(kReviewNoError)));
+    EXPECT_EQ(platform.toast.History().back(), DesktopStoreReview::kAlreadyReviewedToast) << "the press is answered";
   }
   EXPECT_EQ(platform.links.Opened().size(), c.storeOpened ? 1u : 0u);
 }
