@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "game/core/Settingspagehandler.h"
 #include "game/engagement/ExitPopHandler.h"
+#include "game/remote/MenuAdPageHandler.h"
 #include "game/remote/XMLLoadHandler.h"
 #include "game/session/AdManager.h"
 #include "game/session/Firebasesetup.h"
@@ -232,6 +233,21 @@ TEST_F(PageEvents, OfflineNoPopupFollowsButTheLevelsAreStillReported) {
   EXPECT_FALSE(platform.review.HasPending());
   EXPECT_EQ(Reported(), (std::vector<std::pair<std::string, std::string>>{{"Level3", "Level Start"},
                                                                            {"Level4", "Level Complete"}}));
+}
+
+// With the shipped configuration and its embedded promotion pictures, the first level-complete
+// page of the run brings the menu-ad popup; later ones do not.
+TEST_F(PageEvents, TheShippedMenuAdFollowsTheFirstCompletePageOfTheRun) {
+  ASSERT_TRUE(rt->StepUntil([&] { return Ads().CurrentMenuAdIndex != -1; }, 5)) << "no promotion picture arrived";
+  ASSERT_TRUE(MenuAdPageHandler::instance);
+  eng::Object& popup = MenuAdPageHandler::instance->object();
+  Event(AdManager::LCPage, 3);
+  rt->StepSeconds(1.5f);
+  ASSERT_TRUE(popup.activeSelf());
+  MenuAdPageHandler::instance->Close();
+  Event(AdManager::LCPage, 4);
+  rt->StepSeconds(1.5f);
+  EXPECT_FALSE(popup.activeSelf());
 }
 
 TEST_F(PageEvents, ANegativeDelayOpensAtTheNextFrame) {
