@@ -83,7 +83,9 @@ bool DesktopStoreReview::Submit() {
   if (!file_.empty()) {
     std::ofstream out(file_, std::ios::trunc | std::ios::binary);
     if (out) out << "reviewed " << stars_ << '\n';
-    if (!out) LogWarning("store review: cannot write " + file_.string() + "; the review is remembered until the game closes");
+    if (!out)
+      LogWarning("store review: cannot write " + file_.string() +
+                 "; the review is remembered until the game closes");
   }
   if (stars_ >= kStoreStars) {
     const bool opened = services().links->Open("market://details?id=" + packageId_);

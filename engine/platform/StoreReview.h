@@ -53,9 +53,10 @@ class StoreReviewModel final : public StoreReview {
 // The desktop's store: a request is granted in the next frame, and a launch brings up the
 // review dialog the front end draws (the game's name, five stars, submit and "Not now").
 // Like a phone store's quota, once the player has submitted a review the dialog never comes
-// again: the launch then completes at once, with only a toast that thanks for the review. The store remembers that in its
-// own file in the data folder (in memory only without one), apart from the game's preferences.
-// A launch always completes without error; the store never tells the game what was chosen.
+// again: the launch then completes at once, with only a toast that thanks for the review.
+// The store remembers the review in its own file in the data folder (in memory only without
+// one), apart from the game's preferences. A launch always completes without error; the store
+// never tells the game what was chosen.
 class DesktopStoreReview final : public StoreReview {
  public:
   static constexpr const char* kFileName = "store_review.txt";
