@@ -1,6 +1,7 @@
 #include "tools/devaids/EngagementShowcase.h"
 
 #include "engine/core/FieldTypes.h"
+#include "engine/platform/Platform.h"
 #include "game/engagement/RatePopHandler.h"
 #include "game/engagement/SharePopHandler.h"
 #include "game/session/AdManager.h"
@@ -10,6 +11,8 @@ PE_COMPONENT(EngagementShowcase, eng::Component) {
   t.Method("ChooseFourStars", &EngagementShowcase::ChooseFourStars);
   t.Method("ShowShare", &EngagementShowcase::ShowShare);
   t.Method("Share", &EngagementShowcase::Share);
+  t.Method("ShowStoreReview", &EngagementShowcase::ShowStoreReview);
+  t.Method("ChooseFourStoreStars", &EngagementShowcase::ChooseFourStoreStars);
 }
 
 void EngagementShowcase::Started() {
@@ -17,6 +20,8 @@ void EngagementShowcase::Started() {
   Invoke("ChooseFourStars", 1.5f);
   Invoke("ShowShare", kStage);
   Invoke("Share", 2 * kStage);
+  Invoke("ShowStoreReview", 3 * kStage);
+  Invoke("ChooseFourStoreStars", 3 * kStage + 1.2f);
 }
 
 void EngagementShowcase::ShowRate() {
@@ -37,4 +42,19 @@ void EngagementShowcase::ShowShare() {
 
 void EngagementShowcase::Share() {
   if (SharePopHandler* share = SharePopHandler::instance.get()) share->ShareClick();
+}
+
+void EngagementShowcase::ShowStoreReview() {
+  // The share's dialog is left as a player would leave it.
+  if (auto* social = dynamic_cast<eng::SocialNetworkModel*>(eng::services().social); social && social->HasPending())
+    social->Answer(false, eng::kSocialCancelled);
+  if (SharePopHandler* share = SharePopHandler::instance.get()) share->Close();
+  AdManager* ads = AdManager::instance.get();
+  if (!ads) return;
+  ads->IsAppReviewOn = 1;  // the store's own review, as the shipped configuration asks
+  ads->ShowRatePopUp();
+}
+
+void EngagementShowcase::ChooseFourStoreStars() {
+  if (auto* store = dynamic_cast<eng::DesktopStoreReview*>(eng::services().review)) store->SetStars(4);
 }

@@ -2,9 +2,10 @@
 
 #include "engine/core/Component.h"
 
-// A development aid for looking at the game's own engagement popups as a player meets them:
-// the rate popup (the configuration's store review switched off, as from the settings page's
-// rate button), four stars chosen a moment later, then the share popup and the share it starts.
+// A development aid for looking at the engagement popups as a player meets them: the game's
+// own rate popup (as with the store review switched off in the configuration, or from the
+// settings page's rate button) with four stars chosen a moment later, the share popup and the
+// share it starts, and last the store's review dialog with four stars chosen.
 class EngagementShowcase : public eng::Component {
  public:
   static constexpr float kStage = 5.f;
@@ -13,6 +14,8 @@ class EngagementShowcase : public eng::Component {
   void ChooseFourStars();
   void ShowShare();
   void Share();
+  void ShowStoreReview();
+  void ChooseFourStoreStars();
 
  protected:
   void Started() override;
