@@ -30,6 +30,7 @@ namespace {
 constexpr float kPageWait = 8.f;
 // Pages slide in and their buttons grow; a button is pressed once it has stood still this long.
 constexpr float kButtonSettle = 1.f;
+constexpr int kReviewReadFrames = 60;
 // The next level loads through the loading page (or after the boss-fight interlude).
 constexpr float kLoadWait = 15.f;
 // From the skip button's press to the end of its reward video: the adverts run a few seconds.
@@ -249,9 +250,17 @@ void Autoplay::BeforeFrame(eng::Runtime& rt) {
 bool Autoplay::EngagementPopupUp() {
   if (auto* review = dynamic_cast<eng::StoreReviewModel*>(eng::services().review); review && review->HasPending())
     review->Answer(false, eng::kReviewCancelled);
+  // The store's dialog comes up a frame after its request; a player reads it for a second and
+  // answers "Not now".
+  bool reviewing = false;
+  if (auto* store = dynamic_cast<eng::DesktopStoreReview*>(eng::services().review)) {
+    reviewFrames_ = store->DialogShowing() ? reviewFrames_ + 1 : 0;
+    if (reviewFrames_ > kReviewReadFrames) store->NotNow();
+    reviewing = store->Busy();
+  }
   AdManager* ads = AdManager::instance.get();
-  if (!ads) return false;
-  bool up = ads->IsInvoking(AdManager::kShowRatePopUp) || ads->IsInvoking(AdManager::kShowSharePopUp);
+  if (!ads) return reviewing;
+  bool up = reviewing || ads->IsInvoking(AdManager::kShowRatePopUp) || ads->IsInvoking(AdManager::kShowSharePopUp);
   eng::Object* close = nullptr;
   if (RatePopHandler* rate = RatePopHandler::instance.get(); rate && rate->IsShown()) close = rate->CloseBtn.get();
   if (SharePopHandler* share = SharePopHandler::instance.get(); share && share->IsShown()) close = share->CloseBtn.get();

@@ -80,6 +80,7 @@ class Autoplay : public FrameHook {
   std::unique_ptr<levelcheck::LevelPlayer> player_;
   float waited_ = 0, seen_ = 0, popupWait_ = 0, menuAdWait_ = 0;
   int tapFrames_ = 0;
+  int reviewFrames_ = 0;  // frames the store's review dialog has been up
   const std::vector<std::string>* tapMethods_ = nullptr;  // what the tap under way presses
   eng::Button* tapButton_ = nullptr;  // or the one button it presses
   // A rate or share popup due or up after the next-level button: true while it holds the next

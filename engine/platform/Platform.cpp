@@ -30,7 +30,7 @@ Services& services() {
 
 void PollServices() { RunPostedCalls(); }
 
-DesktopServices::DesktopServices(const std::filesystem::path& folder) : dataDir(folder) {
+DesktopServices::DesktopServices(const std::filesystem::path& folder) : review(folder), dataDir(folder) {
   if (dataDir.empty()) {
     analytics = std::make_unique<MemoryAnalytics>();
     notifications = std::make_unique<MemoryNotifications>();

@@ -71,7 +71,7 @@ class DesktopServices {
   App app;
   std::unique_ptr<AnalyticsSink> analytics;
   std::unique_ptr<LocalNotifications> notifications;
-  StoreReviewModel review;
+  DesktopStoreReview review;
   SocialNetworkModel social;
   WebViewModel webView;
   std::filesystem::path dataDir;

@@ -75,7 +75,13 @@ EventFeed::Result EventFeed::Handle(const SDL_Event& e, Input& input, const Poin
     case SDL_KEYUP: {
       Key key = KeyOf(e.key.keysym.scancode);
       if (key == Key::None || e.key.repeat) return Result::Ignored;
+      const bool back = key == Key::Escape || key == Key::Back;
+      if (back && e.type == SDL_KEYUP && std::exchange(backTaken_, false)) return Result::Handled;
       if (overlays && overlays->TakesKeys()) return Result::Handled;
+      if (back && e.type == SDL_KEYDOWN && overlays && overlays->Back()) {
+        backTaken_ = true;
+        return Result::Handled;
+      }
       if (e.type == SDL_KEYDOWN)
         input.FeedKeyDown(key);
       else

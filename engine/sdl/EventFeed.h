@@ -41,6 +41,8 @@ class EventFeed {
   Owner owner_ = Owner::None;
   bool byFinger_ = false;
   SDL_FingerID finger_ = 0;
+  // A back press that closed a dialog: its release is kept from the game too.
+  bool backTaken_ = false;
 };
 
 }  // namespace eng::sdl

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/StoreReview.h"
+#include "engine/ui/CanvasSpace.h"
 #include "engine/sdl/HouseAdOverlay.h"
 #include "engine/sdl/Painter.h"
 
@@ -25,6 +27,15 @@ class Overlays {
   static constexpr const char* kMoreGamesBody = "More puzzles from the makers of Pin Escape.";
   static constexpr const char* kLinkCopied = "Link copied: paste it to share";
   static constexpr const char* kLinkNotCopied = "The link could not be copied";
+  static constexpr const char* kReviewTitle = "Enjoying Pin Escape?";
+  static constexpr const char* kReviewAsk = "Tap a star to rate";
+  static constexpr const char* kGameName = "Pin Escape";
+  static constexpr const char* kGameMaker = "Quorbel Games";
+  static constexpr const char* kShareTitle = "Share";
+  static constexpr const char* kShareBody = "Copy the game's link to share it with your friends?";
+  static constexpr const char* kLogInTitle = "Log in";
+  static constexpr const char* kLogInBody = "Pin Escape would like to use your public profile and email address.";
+  static constexpr const char* kLoggedIn = "Logged in";
 
   explicit Overlays(Painter& painter) : painter_(painter), houseAd_(painter) {}
 
@@ -36,6 +47,9 @@ class Overlays {
   // The keys are kept from the game too: an advert on screen is not left by the back button,
   // only by its close button, as on a phone.
   bool TakesKeys() const;
+  // The back button: closes the store's review dialog ("Not now") or cancels the social
+  // network's dialog, as on a phone; false when neither is up (the game gets the key then).
+  bool Back();
   // A press at a screen point of the game view; true when an overlay takes it.
   bool Press(Vec2 screen);
   // The end of a press the overlays took: a button pressed and released over is used.
@@ -57,10 +71,15 @@ class Overlays {
   };
   void DrawToast(const SDL_Rect& view);
   void DrawWebPage(const SDL_Rect& view);
-  void DrawReviewDialog(const SDL_Rect& view);
+  void DrawReviewDialog(const SDL_Rect& view, DesktopStoreReview& review);
   void DrawSocialDialog(const SDL_Rect& view);
   void DrawPanel(const SDL_Rect& view, const std::string& title, const std::string& body,
                  const std::string& note, std::vector<Choice> choices);
+  // The shade over the game and an empty panel of that size, centred, in canvas units.
+  void DrawFrame(const SDL_Rect& view, float panelW, float panelH);
+  // A picture button; a dimmed one is drawn greyed and its press does nothing.
+  void DrawChoice(const SDL_Rect& view, ScreenRect canvasRect, Choice choice, bool dimmed = false);
+  void AddButton(std::string label, SDL_FRect px, const SDL_Rect& view, std::function<void()> action);
   int ButtonAt(Vec2 screen) const;
 
   Painter& painter_;

@@ -84,6 +84,7 @@ PE_COMPONENT(AdManager, eng::Component) {
   t.Method("ShowMoreGames", &AdManager::ShowMoreGames);
   t.Method("ShareIT", &AdManager::ShareIT);
   t.Method("CloseAllactivepopups", &AdManager::CloseAllactivepopups);
+  t.Method("GoToPush", &AdManager::GoToPush);
 }
 
 std::string AdManager::CategoryDocument(GameCategory category) {
@@ -428,6 +429,17 @@ void AdManager::FacebookShare(int rewardCoins, std::function<void(bool)> done) {
 
 void AdManager::ShareIT() {
   if (Parts.ShareLink) Parts.ShareLink(ShareUrl, nullptr);
+}
+
+void AdManager::GoToPush() {
+  auto* scenes = world().Get<eng::SceneManager>();
+  // The push scene is not among this game's scenes: nothing is left for it, and the game stays
+  // where it is rather than trying to load what is not there.
+  if (!scenes || scenes->BuildIndexOf(kPushScene) < 0) {
+    eng::LogWarning("session: there is no scene \"" + kPushScene + "\" to open");
+    return;
+  }
+  scenes->LoadScene(kPushScene);
 }
 
 void AdManager::ShowLCMoreGames() {

@@ -161,6 +161,9 @@ class AdManager : public eng::Component {
   // Moves the menu-ad rotation to the next entry that holds a picture.
   void SetCurrentMenuAdIndex();
   // The more-games panel, for the controls of the scenes.
+  // Loads the scene "PushController" when the game has one.
+  void GoToPush();
+  static inline const std::string kPushScene = "PushController";
   void ShowLCMoreGames();
   void HideLCMoreGames();
 

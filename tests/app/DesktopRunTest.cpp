@@ -256,4 +256,19 @@ TEST_F(DesktopRun, PlayedLevelsLeaveNoDebugLinesInTheLog) {
     EXPECT_EQ(log.find(debug), std::string::npos) << debug << " in\n" << log;
 }
 
+// The shipped configuration asks for the store's review once level 3 follows: the dialog comes
+// up, autoplay answers it as a player would and plays on. Each played level is in the analytics.
+TEST_F(DesktopRun, TheReviewAfterItsLevelIsAnsweredAndTheLevelsReachTheAnalytics) {
+  ASSERT_EQ(RunGame("", "--autoplay --headless --levels 2-3", dir), 0) << ReadText(dir / "log.txt");
+  const std::string log = ReadText(dir / "log.txt");
+  EXPECT_NE(log.find("Review Manager Handler OpenReview"), std::string::npos) << log;
+  EXPECT_NE(log.find("level 3: won in "), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(dir / "data" / "store_review.txt")) << "\"Not now\" is no review";
+  const std::string analytics = ReadText(dir / "data" / "analytics.jsonl");
+  for (const char* line : {R"("content_type":"Level Start","level_name":"Level2")",
+                           R"("content_type":"Level Complete","level_name":"Level3")",
+                           R"("content_type":"Level Start","level_name":"Level3")"})
+    EXPECT_NE(analytics.find(line), std::string::npos) << line << " in\n" << analytics;
+}
+
 }  // namespace

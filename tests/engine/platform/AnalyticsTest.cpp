@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "TestFolder.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Deferred.h"
 
@@ -54,6 +55,18 @@ TEST(FileAnalytics, EventsAreDroppedWhileCollectionIsOff) {
   std::vector<std::string> names;
   for (const auto& line : ReadLines(sink.FilePath())) names.push_back(line["name"]);
   EXPECT_EQ(names, (std::vector<std::string>{"disabled", "enabled", "PinEscapeAndroid", "kept"}));
+}
+
+TEST(FileAnalytics, AFileThatCannotBeWrittenIsReportedOnceAndTheGameGoesOn) {
+  platform_test::TestFolder folder;
+  // A folder where the file should be: every append fails.
+  std::filesystem::create_directories(folder.path() / "analytics.jsonl");
+  ScopedLogCapture log;
+  FileAnalytics sink(folder.path());
+  for (int i = 0; i < 3; ++i)
+    sink.LogEvent(kAnalyticsEventLevelStart, {{kAnalyticsParamContentType, "Level Start"}});
+  ASSERT_EQ(log.Entries().size(), 1u);
+  EXPECT_NE(log.Entries()[0].text.find("analytics.jsonl"), std::string::npos);
 }
 
 TEST(MemoryAnalytics, DependencyAnswerArrivesOnlyWhenTheFrameLoopRunsPostedCalls) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/runtime/Runtime.h"
@@ -162,6 +165,36 @@ TEST_F(EventFeedTest, AnAdvertOnScreenKeepsTheBackButtonFromTheGame) {
   rt.Step(1);
   EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
   HouseAdScreen::SetCurrent(nullptr);
+}
+
+// The back button closes the store's review dialog and cancels the social network's, as on a
+// phone; neither its press nor its release reaches the game. With nothing up the game has it.
+TEST_F(EventFeedTest, TheBackButtonClosesTheStoreAndSocialDialogs) {
+  StandInServices stand;
+  testing::Canvas canvas{270, 480};
+  Painter painter{canvas.Renderer()};
+  Overlays overlays{painter};
+  DesktopStoreReview store;
+  StoreReview* previous = std::exchange(services().review, &store);
+  store.RequestReviewFlow([&](bool, int, ReviewTicket ticket) { store.LaunchReviewFlow(ticket, nullptr); });
+  PollServices();
+  ASSERT_TRUE(store.DialogShowing());
+  std::optional<int> shareError;
+  stand.social.ShareLink("https://example.org/game", "", "", [&](bool, int code) { shareError = code; });
+  for (int dialog = 0; dialog < 2; ++dialog) {
+    feed.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), input(), hiDpi, &overlays);
+    rt.Step(1);
+    EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+    feed.Handle(KeyEvent(SDL_KEYUP, SDL_SCANCODE_ESCAPE), input(), hiDpi, &overlays);
+    rt.Step(1);
+    EXPECT_FALSE(Input::GetKeyUp(Key::Escape));
+  }
+  EXPECT_FALSE(store.DialogShowing());
+  EXPECT_EQ(shareError, kSocialCancelled);
+  feed.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), input(), hiDpi, &overlays);
+  rt.Step(1);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+  services().review = previous;
 }
 
 }  // namespace

@@ -90,6 +90,85 @@ TEST_F(OverlaysTest, APageTakesEveryPressButOnlyAReleaseOverThePressedButtonActs
   EXPECT_TRUE(stand.webView.IsShowing());
 }
 
+// The desktop store's review dialog, installed over the stand-in for the case.
+class ReviewDialog : public OverlaysTest {
+ protected:
+  ReviewDialog() : previous_(services().review) { services().review = &store; }
+  ~ReviewDialog() override { services().review = previous_; }
+
+  // Requests and launches the flow; the launch's answers land in `launched`.
+  void Launch() {
+    store.RequestReviewFlow([this](bool, int, ReviewTicket ticket) {
+      store.LaunchReviewFlow(ticket, [this](bool ok, int code) { launched.push_back({ok, code}); });
+    });
+    PollServices();
+  }
+  std::vector<std::string> Labels() {
+    Draw();
+    std::vector<std::string> labels;
+    for (const Overlays::Button& b : overlays.buttons()) labels.push_back(b.label);
+    return labels;
+  }
+
+  DesktopStoreReview store;
+  std::vector<std::pair<bool, int>> launched;
+
+ private:
+  StoreReview* previous_;
+};
+
+TEST_F(ReviewDialog, FiveStarsSubmitAndNotNow) {
+  Launch();
+  ASSERT_TRUE(overlays.Modal());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"1 star", "2 stars", "3 stars", "4 stars", "5 stars", "Not now",
+                                                "Submit"}));
+  EXPECT_TRUE(overlays.Press({135, 5})) << "a press outside the panel is kept from the game";
+  overlays.Release({135, 5});
+  EXPECT_TRUE(overlays.Modal());
+}
+
+TEST_F(ReviewDialog, SubmitWaitsForAStarThenFourStarsOpenTheStore) {
+  Launch();
+  ASSERT_TRUE(Click("Submit"));
+  EXPECT_TRUE(overlays.Modal()) << "a dimmed submit does nothing";
+  ASSERT_TRUE(Click("2 stars"));
+  ASSERT_TRUE(Click("4 stars"));
+  EXPECT_EQ(store.Stars(), 4);
+  ASSERT_TRUE(Click("Submit"));
+  PollServices();
+  EXPECT_FALSE(overlays.Modal());
+  EXPECT_EQ(launched, (std::vector<std::pair<bool, int>>{{true, kReviewNoError}}));
+  EXPECT_EQ(stand.links.Opened(), std::vector<std::string>{"market://details?id=com.quorbel.pinescape"});
+  Launch();
+  EXPECT_FALSE(overlays.Modal()) << "reviewed: the store shows nothing again";
+}
+
+TEST_F(ReviewDialog, NotNowLeavesTheStoreClosed) {
+  Launch();
+  ASSERT_TRUE(Click("5 stars"));
+  ASSERT_TRUE(Click("Not now"));
+  PollServices();
+  EXPECT_FALSE(overlays.Modal());
+  EXPECT_EQ(launched, (std::vector<std::pair<bool, int>>{{true, kReviewNoError}}));
+  EXPECT_TRUE(stand.links.Opened().empty());
+  Launch();
+  EXPECT_TRUE(overlays.Modal()) << "not reviewed: it may come again";
+}
+
+TEST_F(ReviewDialog, TheChosenStarsLightUp) {
+  Launch();
+  Draw();
+  SDL_FRect fifth{};
+  for (const Overlays::Button& b : overlays.buttons())
+    if (b.label == "5 stars") fifth = b.screenRect;
+  // The star's middle, in canvas pixels of the 270 x 480 view (screen origin bottom left).
+  const int x = int(fifth.x + fifth.w / 2), y = int(480 - fifth.y - fifth.h / 2);
+  EXPECT_LT(canvas.At(x, y).r, 120) << "an empty star is dark";
+  ASSERT_TRUE(Click("5 stars"));
+  Draw();
+  EXPECT_GT(canvas.At(x, y).r, 200) << "a chosen star is gold";
+}
+
 struct DialogCase {
   const char* label;
   bool ok;
@@ -97,25 +176,6 @@ struct DialogCase {
 };
 
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.label; }
-
-class ReviewDialog : public OverlaysTest, public ::testing::WithParamInterface<DialogCase> {};
-
-TEST_P(ReviewDialog, AnswersTheWaitingRequest) {
-  std::vector<std::pair<bool, int>> answers;
-  stand.review.RequestReviewFlow([&](bool ok, int code, ReviewTicket) { answers.push_back({ok, code}); });
-  ASSERT_TRUE(overlays.Modal());
-  ASSERT_TRUE(Click(GetParam().label));
-  PollServices();
-  ASSERT_EQ(answers.size(), 1u);
-  EXPECT_EQ(answers[0], std::make_pair(GetParam().ok, GetParam().errorCode));
-  EXPECT_FALSE(overlays.Modal());
-}
-
-INSTANTIATE_TEST_SUITE_P(Answers, ReviewDialog,
-                         ::testing::Values(DialogCase{"Ready", true, kReviewNoError},
-                                           DialogCase{"Not now", false, kReviewCancelled},
-                                           DialogCase{"Fail", false, kReviewServiceUnavailable}),
-                         [](const auto& info) { return ::test::CaseName(info.param.label); });
 
 class SocialDialog : public OverlaysTest, public ::testing::WithParamInterface<DialogCase> {};
 
@@ -145,9 +205,21 @@ TEST_P(SocialDialog, AnswersTheShare) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, SocialDialog,
                          ::testing::Values(DialogCase{"Copy link", true, kSocialNoError},
-                                           DialogCase{"Cancel", false, kSocialCancelled},
-                                           DialogCase{"Fail", false, kSocialFailed}),
+                                           DialogCase{"Cancel", false, kSocialCancelled}),
                          [](const auto& info) { return ::test::CaseName(info.param.label); });
+
+TEST_F(OverlaysTest, TheLogInDialogAsksConsentAndSaysWhenItWentThrough) {
+  std::vector<std::pair<bool, int>> answers;
+  for (const char* label : {"Cancel", "Allow"}) {
+    stand.social.LogIn({"public_profile", "email"}, [&](bool ok, int code) { answers.push_back({ok, code}); });
+    ASSERT_TRUE(overlays.Modal());
+    ASSERT_TRUE(Click(label));
+    EXPECT_FALSE(overlays.Modal());
+  }
+  EXPECT_EQ(answers, (std::vector<std::pair<bool, int>>{{false, kSocialCancelled}, {true, kSocialNoError}}));
+  EXPECT_TRUE(stand.social.IsLoggedIn());
+  EXPECT_EQ(stand.toast.History(), std::vector<std::string>{Overlays::kLoggedIn});
+}
 
 TEST_F(OverlaysTest, ToastShowsNearTheBottomForItsTime) {
   stand.toast.ShowToast("Hello!");

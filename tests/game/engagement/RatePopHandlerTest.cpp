@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -9,6 +10,7 @@
 #include "game/core/StoreManager.h"
 #include "game/engagement/RateBtnHandler.h"
 #include "game/engagement/RatePopHandler.h"
+#include "game/remote/XMLLoadHandler.h"
 #include "game/rewards/CoinsClaimPopHandler.h"
 #include "game/session/AdManager.h"
 #include "tests/support/StartUpScene.h"
@@ -25,6 +27,8 @@ class RatePopup : public StartUp {
     StartUp::SetUp();
     Returning();
     Launch();
+    // The shipped configuration is read first; the cases then set their own values over it.
+    ASSERT_TRUE(rt->StepUntil([] { return XMLLoadHandler::instance && XMLLoadHandler::instance->IsXmlDataLoaded; }, 2));
     Ads().IsAppReviewOn = 0;  // the game's own popup
   }
   RatePopHandler& Rate() { return *RatePopHandler::instance; }
@@ -141,6 +145,33 @@ TEST_F(RatePopup, TheStoresOwnReviewReplacesThePopupAndStoresNothing) {
     EXPECT_FALSE(platform.review.HasPending());
   }
   EXPECT_FALSE(Rated());
+}
+
+// The desktop store's own dialog: a review submitted there opens the store page but is the
+// store's business; the game stores nothing and pays nothing for it.
+TEST_F(RatePopup, ADesktopStoreReviewPaysNothingAndLeavesTheRatingUnset) {
+  eng::DesktopStoreReview store;
+  struct Use {
+    eng::StoreReview* previous;
+    ~Use() { eng::services().review = previous; }
+  } use{std::exchange(eng::services().review, &store)};
+  Ads().IsAppReviewOn = 1;
+  Ads().RateCoins = 50;
+  const int before = StoreManager::GET_COINS();
+  Ads().ShowRatePopUp();
+  eng::PollServices();
+  ASSERT_TRUE(store.DialogShowing());
+  EXPECT_FALSE(Rate().IsShown());
+  store.SetStars(5);
+  ASSERT_TRUE(store.Submit());
+  rt->StepSeconds(3);
+  eng::PollServices();
+  EXPECT_EQ(platform.links.Opened(), std::vector<std::string>{kStoreLink});
+  EXPECT_FALSE(Rated());
+  EXPECT_EQ(StoreManager::GET_COINS(), before);
+  Ads().ShowRatePopUp();
+  eng::PollServices();
+  EXPECT_FALSE(store.DialogShowing()) << "the store does not ask twice";
 }
 
 TEST_F(RatePopup, AReviewRequestErrorIsOnlyLogged) {

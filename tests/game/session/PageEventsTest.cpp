@@ -6,6 +6,8 @@
 #include "engine/platform/Platform.h"
 #include "game/core/Settingspagehandler.h"
 #include "game/engagement/ExitPopHandler.h"
+#include "game/remote/MenuAdPageHandler.h"
+#include "game/remote/XMLLoadHandler.h"
 #include "game/session/AdManager.h"
 #include "game/session/Firebasesetup.h"
 #include "tests/support/StartUpScene.h"
@@ -21,6 +23,8 @@ class PageEvents : public StartUp {
     Returning();
     Launch();
     eng::PollServices();  // the analytics service answers its dependency check
+    // The shipped configuration is read first; each test then sets the levels and switches it needs.
+    ASSERT_TRUE(rt->StepUntil([] { return XMLLoadHandler::instance && XMLLoadHandler::instance->IsXmlDataLoaded; }, 2));
     // Each test sets the levels and switches it needs.
     Ads().RatingPopInLevels.clear();
     Ads().SharingPopInLevels.clear();
@@ -214,6 +218,36 @@ TEST_F(PageEvents, ThePopupOpensOneDelayLaterAndWaitsForAnotherPopupToClose) {
   rt->StepSeconds(3.0f);
   EXPECT_EQ(opened, 1);
   AdManager::Parts.OpenRatePopUp = before;
+}
+
+TEST_F(PageEvents, OfflineNoPopupFollowsButTheLevelsAreStillReported) {
+  AdManager& ads = Ads();
+  ads.IsAppReviewOn = 1;
+  ads.RatingPopInLevels = {4};
+  ads.SharingPopInLevels = {4};
+  platform.reachability.SetOnline(false);
+  Event(AdManager::InGame, 3);
+  Event(AdManager::LC, 4);
+  rt->StepSeconds(2.0f);
+  EXPECT_FALSE(ads.Checkanyactivepopupmethod());
+  EXPECT_FALSE(platform.review.HasPending());
+  EXPECT_EQ(Reported(), (std::vector<std::pair<std::string, std::string>>{{"Level3", "Level Start"},
+                                                                           {"Level4", "Level Complete"}}));
+}
+
+// With the shipped configuration and its embedded promotion pictures, the first level-complete
+// page of the run brings the menu-ad popup; later ones do not.
+TEST_F(PageEvents, TheShippedMenuAdFollowsTheFirstCompletePageOfTheRun) {
+  ASSERT_TRUE(rt->StepUntil([&] { return Ads().CurrentMenuAdIndex != -1; }, 5)) << "no promotion picture arrived";
+  ASSERT_TRUE(MenuAdPageHandler::instance);
+  eng::Object& popup = MenuAdPageHandler::instance->object();
+  Event(AdManager::LCPage, 3);
+  rt->StepSeconds(1.5f);
+  ASSERT_TRUE(popup.activeSelf());
+  MenuAdPageHandler::instance->Close();
+  Event(AdManager::LCPage, 4);
+  rt->StepSeconds(1.5f);
+  EXPECT_FALSE(popup.activeSelf());
 }
 
 TEST_F(PageEvents, ANegativeDelayOpensAtTheNextFrame) {
