@@ -23,10 +23,6 @@ PE_COMPONENT(BomControler, eng::Component) {
   t.Method("HideCollisionObject", &BomControler::HideCollisionObject);
 }
 
-void BomControler::ContentLoaded() {
-  if (!BombSprite) throw eng::FieldError("BomControler needs BombSprite, the bomb's picture it hides");
-}
-
 void BomControler::Started() {
   if (!audiosource) audiosource = hazards::AddOwnSource(object(), 10);
 }

@@ -32,7 +32,6 @@ class BomControler : public eng::Component {
   void TriggerEnter(eng::Collider2D& other) override;
 
  protected:
-  void ContentLoaded() override;
   void Started() override;
   void Frame() override;
 };

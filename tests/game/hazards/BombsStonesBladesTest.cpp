@@ -125,6 +125,16 @@ TEST_F(Hazards, TwoBombsTouchingGoOffTogether) {
   EXPECT_TRUE(Exploded("Dropped"));
 }
 
+TEST_F(Hazards, ABombOnAPressureButtonExplodesAndPressesItInTheSameContact) {
+  LoadAndFinishFirstWalk(R"({"prefab": "prefabs/pieces/ArrowButton", "name": "Btn", "position": [20, 0]},)" +
+                         Bomb(40));
+  Get("B").GetComponent<eng::Rigidbody2D>()->SetBodyType(eng::BodyType::Dynamic);
+  Get("B").SetPosition({20, 1.2f, 0});
+  ASSERT_TRUE(rt->StepUntil([&] { return Exploded(); }, 2, 0.02f));
+  EXPECT_FLOAT_EQ(Get("Btn/Plate").localScale().y, 0.3f);
+  EXPECT_EQ(Plays("Blast"), 1);
+}
+
 TEST_F(Hazards, ABombWhoseCollidersStayOnGoesOffAgainAtEveryTouch) {
   LoadAndFinishFirstWalk(Bomb(20, R"("DisableBombCollider": false)") + "," + Falling("Rock", "Obstacle", 20) +
                          "," + Falling("Rock2", "Obstacle", 20, 6));
