@@ -12,11 +12,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Gestures.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
 #include "game/core/StoreManager.h"
 #include "game/hazards/AngryFishControler.h"
+#include "game/hazards/CheckStoneCollision.h"
 #include "game/hazards/CrocodileControler.h"
 #include "game/hazards/LaserBeam.h"
 #include "game/hazards/SharkControler.h"
@@ -248,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
         Play{26, {"StonePin", "GatePin"}, Fate::Won}, Play{26, {"GatePin"}, Fate::Blades},
         Play{26, {"FanPin"}, Fate::Blades},
         Play{27, {"LavaPin", "GatePin"}, Fate::Won}, Play{27, {"GatePin"}, Fate::Plant},
-        Play{28, {"BombPin", "GatePin"}, Fate::Won}, Play{28, {"GatePin"}, Fate::Shark}),
+        Play{28, {"BombPin", "GatePin"}, Fate::Won}, Play{28, {"GatePin"}, Fate::Shark},
+        Play{29, {"StonePin", "GatePin"}, Fate::Won}, Play{29, {"GatePin"}, Fate::Laser}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
@@ -288,6 +291,21 @@ TEST_F(ChapterPlay, ACrocodileDiesUnderAStone) {
   EXPECT_TRUE(croc.Isdead);
   EXPECT_TRUE(croc.BloodEffect->activeSelf());
   EXPECT_FALSE(Playercontroller::Isdead);
+}
+
+// A stone let down into the laser cuts the beam short and switches it off as a body; resting in
+// front of the emitter it shields the way out.
+TEST_F(ChapterPlay, AStoneCutsTheLaserShort) {
+  Load(29);
+  ASSERT_TRUE(rt().StepUntil([&] { return hero() && hero()->Movetonextpoint; }, 2.f));
+  Settle(3.f);
+  eng::Object& laser = rt().Get(root_ + "LaserGun/Laser");
+  Move("StonePin");
+  Settle(3.f);
+  EXPECT_FLOAT_EQ(laser.localScale().y, CheckStoneCollision::kCutLength);
+  EXPECT_FALSE(laser.GetComponent<eng::Collider2D>()->enabled());
+  EXPECT_FALSE(rt().Get(root_ + "LaserGun/Laser/Spark").activeSelf());
+  EXPECT_TRUE(laser.activeSelf());  // cut, not gone: the stone in front of it shields the hero
 }
 
 // Lava poured on a shark burns it where it swims.
