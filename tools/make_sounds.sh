@@ -509,3 +509,96 @@ make_voice
 make_effects
 write_catalogue
 report
+
+# ---- Bombs, stones, blades, fans, the acid plant and wood ----
+# Made after the rest and added to the end of clips.json; the report lists them at the end.
+
+hazard_clip() {
+  local name=$1 loop=$2 file="$out/clips.json" tmp="$work/clips_more.json"
+  sed '$d' "$file" | sed '$ s/}$/},/' >"$tmp"
+  printf '  {"name": "%s", "file": "%s.wav", "loop": %s, "kind": "effect"}\n]\n' "$name" "$name" "$loop" >>"$tmp"
+  mv "$tmp" "$file"
+}
+
+make_hazard_sounds() {
+  local i n parts=()
+
+  # A bomb's blast: a deep boom under a crack, rumbling off with a patter of debris.
+  tone "$work/bl_boom.wav" "$(samples 1.1)" 26 0.3 sine 150/38 1 triangle 75/30 0.6
+  gen "$work/bl_rumble.wav" 1 synth 1.1 brownnoise lowpass 500 fade q 0.005 -0 1.0
+  gen "$work/bl_crack.wav" 1 synth 0.06 whitenoise gain -8 highpass 1500 fade q 0.001 -0 0.055
+  parts=()
+  i=0
+  for n in 0.18 0.27 0.33 0.45 0.58; do
+    FX="bandpass 2600 3q" tone "$work/bl_deb$i.wav" "$(samples 0.025)" 0 0.015 whitenoise 0 1
+    at "$n" "$work/bl_deb$i.wav" "$work/bl_deb_at$i.wav"
+    parts+=(0.12 "$work/bl_deb_at$i.wav")
+    i=$((i + 1))
+  done
+  mixdown "$work/blast.wav" 0.6 "$work/bl_boom.wav" 0.35 "$work/bl_rumble.wav" 0.25 "$work/bl_crack.wav" "${parts[@]}"
+  master_shot "$work/blast.wav" Blast "$EFFECT_RMS" 0.3
+
+  # Stones letting go: hollow knocks tumbling closer together, then the crack of the landing.
+  parts=()
+  i=0
+  for n in 0:190:1 0.16:150:0.8 0.28:230:0.7 0.37:170:0.6 0.44:210:0.5; do
+    IFS=: read -r t f w <<<"$n"
+    FX="lowpass 1800" tone "$work/st_k$i.wav" "$(samples 0.12)" 180 0.03 sine "$f/$((f / 2))" 1 \
+      pinknoise 0 0.5
+    at "$t" "$work/st_k$i.wav" "$work/st_k_at$i.wav"
+    parts+=("$(calc "$w * 0.5")" "$work/st_k_at$i.wav")
+    i=$((i + 1))
+  done
+  gen "$work/st_crack.wav" 1 synth 0.09 whitenoise bandpass 1800 1q fade q 0.001 -0 0.08 pad 0.52
+  mixdown "$work/stones.wav" "${parts[@]}" 0.4 "$work/st_crack.wav"
+  master_shot "$work/stones.wav" StoneFall "$EFFECT_RMS" 0.12
+
+  # A cutter spinning: a metallic whirr of whole cycles in 1 s, which the blade plays looped; its
+  # ends fade in and out over a few milliseconds, lost in the whirr's own flutter.
+  gen "$work/cut_a.wav" 2 synth 1 sawtooth 120 sine 360 remix 1v0.35,2v0.15 tremolo 24 70 \
+    bandpass 1400 1.2q
+  gen "$work/cut_b.wav" 1 synth 1 pinknoise bandpass 3200 2q tremolo 24 90
+  mixdown "$work/cutter.wav" 0.7 "$work/cut_a.wav" 0.3 "$work/cut_b.wav"
+  master_shot "$work/cutter.wav" Cutter "$((EFFECT_RMS - 6))" 0.01
+
+  # A fan starting up: a hum rising in pitch under a growing rush of air.
+  gen "$work/fan_hum.wav" 1 synth 1.3 sine 60:140 fade q 0.2 -0 0.3
+  gen "$work/fan_air.wav" 1 synth 1.3 pinknoise lowpass 1800 highpass 200 tremolo 18 25 fade h 0.5 -0 0.4
+  mixdown "$work/fan.wav" 0.4 "$work/fan_hum.wav" 0.6 "$work/fan_air.wav"
+  master_shot "$work/fan.wav" Fan "$EFFECT_RMS" 0.3
+
+  # The acid plant wilting: a sad downward squelch over an acid fizz.
+  ATT=0.02 tone "$work/pl_sq.wav" "$(samples 0.8)" 20 0.2 square 520/130 0.6 sine 260/90 1
+  gen "$work/pl_fizz.wav" 1 synth 0.8 whitenoise highpass 3500 tremolo 40 60 fade q 0.05 -0 0.5
+  mixdown "$work/plant.wav" 0.6 "$work/pl_sq.wav" 0.4 "$work/pl_fizz.wav"
+  master_shot "$work/plant.wav" PlantWilt "$EFFECT_RMS" 0.2
+
+  # Wood splintering: a dry knock and a handful of snaps.
+  FX="lowpass 1200" tone "$work/wd_knock.wav" "$(samples 0.15)" 120 0.04 triangle 180/110 1 pinknoise 0 0.6
+  parts=(0.5 "$work/wd_knock.wav")
+  i=0
+  for n in 0.01:2400 0.05:1700 0.09:3100 0.14:2000 0.2:2700; do
+    FX="bandpass ${n#*:} 4q" tone "$work/wd_s$i.wav" "$(samples 0.03)" 0 0.02 whitenoise 0 1
+    at "${n%%:*}" "$work/wd_s$i.wav" "$work/wd_s_at$i.wav"
+    parts+=(0.3 "$work/wd_s_at$i.wav")
+    i=$((i + 1))
+  done
+  mixdown "$work/wood.wav" "${parts[@]}"
+  master_shot "$work/wood.wav" WoodBreak "$EFFECT_RMS" 0.08
+
+  # A laser beam meeting a stone: a short zap falling into a fizz.
+  tone "$work/lz_zap.wav" "$(samples 0.25)" 60 0.05 sine 2200/400 1 square 1100/200 0.3
+  gen "$work/lz_fizz.wav" 1 synth 0.25 whitenoise gain -8 highpass 4000 fade q 0.01 -0 0.2
+  mixdown "$work/laser_cut.wav" 0.7 "$work/lz_zap.wav" 0.3 "$work/lz_fizz.wav"
+  master_shot "$work/laser_cut.wav" LaserStop "$EFFECT_RMS" 0.06
+
+  for n in "Blast false" "StoneFall false" "Cutter false" "Fan false" "PlantWilt false" \
+    "WoodBreak false" "LaserStop false"; do
+    hazard_clip ${n}
+    f="$out/${n%% *}.wav"
+    printf "%-12s %8s %8s %7s %8s\n" "${n%% *}" "$(level "$f" "RMS lev dB")" "$(level "$f" "Pk lev dB")" \
+      "$(loudness "$f")" "$(level "$f" "Length s")"
+  done
+}
+
+make_hazard_sounds

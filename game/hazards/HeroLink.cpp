@@ -19,5 +19,11 @@ void Play(eng::AudioSource* source, const eng::AudioClip* clip) {
   if (clip && Link().play) Link().play(source, clip);
 }
 void Play(const eng::AudioClip* clip) { Play(nullptr, clip); }
+void Play(eng::AudioSource* source, const eng::AudioClip* clip, bool loop, float volume) {
+  if (clip && Link().playWith) Link().playWith(source, clip, loop, volume);
+}
+void AnimateHero(const std::string& name) {
+  if (Link().animate) Link().animate(name);
+}
 
 }  // namespace hazards

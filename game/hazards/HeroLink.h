@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Object.h"
 
@@ -24,6 +25,10 @@ struct HeroLink {
   // Through the sound manager, so the player's sound switch holds; a null source plays on the
   // shared effects channel.
   std::function<void(eng::AudioSource*, const eng::AudioClip*)> play;
+  // The same with the loop switch and the volume the caller chooses.
+  std::function<void(eng::AudioSource*, const eng::AudioClip*, bool loop, float volume)> playWith;
+  // Only the hero's animation (a plant's sting shows the death pose without ending the level).
+  std::function<void(const std::string& name)> animate;
   // The speed of a waypoint group (its Checkpoint), units per second; -1 when it has none.
   std::function<float(const eng::Object& group)> groupSpeed;
 };
@@ -36,5 +41,7 @@ void KillHero();
 void HeroLaserHit();
 void Play(eng::AudioSource* source, const eng::AudioClip* clip);
 void Play(const eng::AudioClip* clip);
+void Play(eng::AudioSource* source, const eng::AudioClip* clip, bool loop, float volume);
+void AnimateHero(const std::string& name);
 
 }  // namespace hazards

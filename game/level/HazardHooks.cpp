@@ -30,6 +30,17 @@ const bool kFilled = [] {
     else
       sound->PlayOtherSound(clip, false, 1);
   };
+  link.playWith = [](eng::AudioSource* source, const eng::AudioClip* clip, bool loop, float volume) {
+    SoundManager* sound = SoundManager::Obj.get();
+    if (!sound) return;
+    if (source)
+      sound->PlayOtherSound(source, clip, loop, volume);
+    else
+      sound->PlayOtherSound(clip, loop, volume);
+  };
+  link.animate = [](const std::string& name) {
+    if (Playercontroller* hero = Playercontroller::Obj.get()) hero->SetPlayerAnim(name);
+  };
   link.groupSpeed = [](const eng::Object& group) {
     const Checkpoint* c = group.GetComponent<Checkpoint>();
     return c ? c->Assignspeedtoplayer : -1.f;

@@ -12,14 +12,17 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Gestures.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
 #include "game/core/StoreManager.h"
 #include "game/hazards/AngryFishControler.h"
+#include "game/hazards/CheckStoneCollision.h"
 #include "game/hazards/CrocodileControler.h"
 #include "game/hazards/LaserBeam.h"
 #include "game/hazards/SharkControler.h"
+#include "game/hazards/TreeController.h"
 #include "game/level/Levelshandler.h"
 #include "game/level/Playercontroller.h"
 #include "game/pieces/DragTheObject.h"
@@ -32,7 +35,7 @@ namespace input = eng::input;
 
 namespace {
 
-enum class Fate { Won, Lava, Gas, Blades, Shark, Fish, Crocodile, Laser };
+enum class Fate { Won, Lava, Gas, Blades, Shark, Fish, Crocodile, Laser, Bomb, Stone, Plant };
 
 const char* Name(Fate f) {
   switch (f) {
@@ -44,6 +47,9 @@ const char* Name(Fate f) {
     case Fate::Fish: return "angry fish";
     case Fate::Crocodile: return "crocodile";
     case Fate::Laser: return "laser";
+    case Fate::Bomb: return "bomb";
+    case Fate::Stone: return "stone";
+    case Fate::Plant: return "plant";
   }
   return "?";
 }
@@ -98,7 +104,7 @@ class ChapterPlay : public test::GameSession {
     }
   }
 
-  // What killed the hero: a deadly drop or pool at its side, blades, or gas.
+  // What killed the hero: a deadly drop or pool at its side, blades, a bomb, stones, a plant, or gas.
   Fate Killer() {
     if (hero()->burnStarted) return Fate::Gas;
     eng::Vec3 at = hero()->object().position();
@@ -109,6 +115,10 @@ class ChapterPlay : public test::GameSession {
         float d = eng::Distance(o.position(), at + eng::Vec3{0, 0.75f, 0});
         if (o.tag == "Lava" && d < 2.2f) found = Fate::Lava;
         if (o.tag == "Obstacle" && d < 2.f && found != Fate::Lava) found = Fate::Blades;
+        // A plant stands in its pit: only its head reaches the hero.
+        if (o.GetComponent<TreeController>() && d < 2.5f) found = Fate::Plant;
+        if (o.tag == "Bomb" && d < 2.f) found = Fate::Bomb;
+        if (o.tag == "stones" && d < 2.f) found = Fate::Stone;
         // A creature that caught the hero lies on him; a beam that struck him still ends on him.
         if (d < 2.5f && o.GetComponent<SharkControler>()) found = Fate::Shark;
         if (d < 2.5f && o.GetComponent<AngryFishControler>()) found = Fate::Fish;
@@ -225,6 +235,78 @@ INSTANTIATE_TEST_SUITE_P(
       for (auto& m : info.param.moves) name += m;
       return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
     });
+
+// The bomb, stone, blade, plant, wood and trigger-zone levels: each has a way past its hazards
+// and an order that lets one reach the hero.
+INSTANTIATE_TEST_SUITE_P(
+    HazardLevels, Chapter,
+    ::testing::Values(
+        Play{22, {"StonePin", "GatePin"}, Fate::Won}, Play{22, {"GatePin"}, Fate::Shark},
+        Play{23, {"BombPin", "GatePin"}, Fate::Won}, Play{23, {"TrapPin"}, Fate::Bomb},
+        Play{23, {"GatePin"}, Fate::Crocodile},
+        Play{24, {"BombPin", "GatePin"}, Fate::Won}, Play{24, {"GatePin"}, Fate::Laser},
+        Play{25, {"StonePin", "GatePin"}, Fate::Won}, Play{25, {"TrapPin"}, Fate::Stone},
+        Play{25, {"GatePin"}, Fate::Crocodile},
+        Play{26, {"StonePin", "GatePin"}, Fate::Won}, Play{26, {"GatePin"}, Fate::Blades},
+        Play{26, {"FanPin"}, Fate::Blades},
+        Play{27, {"LavaPin", "GatePin"}, Fate::Won}, Play{27, {"GatePin"}, Fate::Plant},
+        Play{28, {"BombPin", "GatePin"}, Fate::Won}, Play{28, {"GatePin"}, Fate::Shark},
+        Play{29, {"StonePin", "GatePin"}, Fate::Won}, Play{29, {"GatePin"}, Fate::Laser}),
+    [](const auto& info) {
+      std::string name = "Level" + std::to_string(info.param.level);
+      for (auto& m : info.param.moves) name += m;
+      return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
+    });
+
+// A boulder sets off the bomb in the shark's tank: the blast kills the shark and slides the slab
+// away from the exit, so the zone on the way out has no shark left to send.
+TEST_F(ChapterPlay, ABombSetOffByAStoneKillsTheSharkAndOpensTheWay) {
+  Load(22);
+  ASSERT_TRUE(rt().StepUntil([&] { return hero() && hero()->Movetonextpoint; }, 2.f));
+  Settle(3.f);
+  eng::Object& slab = rt().Get(root_ + "Slab");
+  const float closed = slab.position().y;
+  Move("StonePin");
+  Settle(3.f);
+  auto& shark = *rt().Get(root_ + "Shark").GetComponent<SharkControler>();
+  EXPECT_TRUE(shark.Isdead);
+  EXPECT_TRUE(shark.Effect->activeSelf());  // burnt by the blast
+  EXPECT_TRUE(rt().Get(root_ + "Bomb/Blast").activeSelf());
+  EXPECT_NEAR(slab.position().y, rt().Get(root_ + "SlabUp").position().y, 0.05f);
+  EXPECT_GT(slab.position().y - closed, 1.f);
+  Move("GatePin");
+  Settle(8.f);
+  EXPECT_TRUE(hero()->Stopnow);
+  EXPECT_FALSE(Playercontroller::Isdead);
+}
+
+// Stones let go over the crocodile's pen crush it, and land low enough for the hero to walk over.
+TEST_F(ChapterPlay, ACrocodileDiesUnderAStone) {
+  Load(25);
+  ASSERT_TRUE(rt().StepUntil([&] { return hero() && hero()->Movetonextpoint; }, 2.f));
+  Settle(3.f);
+  Move("StonePin");
+  Settle(3.f);
+  auto& croc = *rt().Get(root_ + "Croc").GetComponent<CrocodileControler>();
+  EXPECT_TRUE(croc.Isdead);
+  EXPECT_TRUE(croc.BloodEffect->activeSelf());
+  EXPECT_FALSE(Playercontroller::Isdead);
+}
+
+// A stone let down into the laser cuts the beam short and switches it off as a body; resting in
+// front of the emitter it shields the way out.
+TEST_F(ChapterPlay, AStoneCutsTheLaserShort) {
+  Load(29);
+  ASSERT_TRUE(rt().StepUntil([&] { return hero() && hero()->Movetonextpoint; }, 2.f));
+  Settle(3.f);
+  eng::Object& laser = rt().Get(root_ + "LaserGun/Laser");
+  Move("StonePin");
+  Settle(3.f);
+  EXPECT_FLOAT_EQ(laser.localScale().y, CheckStoneCollision::kCutLength);
+  EXPECT_FALSE(laser.GetComponent<eng::Collider2D>()->enabled());
+  EXPECT_FALSE(rt().Get(root_ + "LaserGun/Laser/Spark").activeSelf());
+  EXPECT_TRUE(laser.activeSelf());  // cut, not gone: the stone in front of it shields the hero
+}
 
 // Lava poured on a shark burns it where it swims.
 TEST_F(ChapterPlay, LavaPouredOnASharkBurnsIt) {

@@ -32,6 +32,13 @@
 
 namespace levelcheck {
 
+// The type of the hazard `o` belongs to (a creature, stones, a blade, a plant), or "".
+static std::string HazardKind(const eng::Object& o) {
+  for (const eng::Object* at = &o; at; at = at->parent())
+    if (auto* hazard = at->GetComponent<Interactableobj>()) return hazard->type() ? hazard->type()->name : "";
+  return "";
+}
+
 // Rides on the hero and remembers what touched it, so a death can be told by its cause.
 class HeroWitness : public eng::Component {
  public:
@@ -49,9 +56,7 @@ class HeroWitness : public eng::Component {
 
  private:
   void Saw(eng::Object& o, bool particle) {
-    std::string kind;
-    for (eng::Object* at = &o; at && kind.empty(); at = at->parent())
-      if (auto* hazard = at->GetComponent<Interactableobj>()) kind = hazard->type() ? hazard->type()->name : "";
+    std::string kind = HazardKind(o);
     bool gas = particle && o.GetComponentInParent<GasPoison>() != nullptr;
     touches.push_back({world().time().frameCount, o.tag, kind, gas});
     if (touches.size() > 64) touches.erase(touches.begin());
@@ -382,6 +387,9 @@ std::string LevelPlayer::DeathCause() const {
     if (t.tag == "Lava") return liquid;
     if (t.tag == "Bomb") return "bomb";
     if (t.tag == "stones") return "stone";
+    // Blades, fans and the acid plant kill as obstacles do; they are named for what they are.
+    if (t.tag == "Obstacle" && t.kind == "Rotatebladeobj") return "blade";
+    if (t.tag == "Obstacle" && t.kind == "TreeController") return "plant";
     if (t.tag == "Obstacle") return "obstacle";
     return "";
   };
@@ -415,7 +423,7 @@ std::string LevelPlayer::DeathCause() const {
         for (auto* c : o.GetComponents<eng::Collider2D>()) off = off || !c->enabled();
         if (float d = eng::Distance(o.position(), at); off && d < best) {
           best = d;
-          nearest = byTag({0, o.tag, "", false});
+          nearest = byTag({0, o.tag, HazardKind(o), false});
         }
       });
     if (!nearest.empty()) return nearest;
