@@ -309,6 +309,9 @@ int RunGame(const Options& given, FrameHook* hook) {
   eng::ScopedPrefs usingProgress(*progress);
   Options options = given;
   if (replay) {
+    // The embedded configuration documents, read in the frame they are asked for: a host on
+    // the network would answer in whatever frame its answer comes.
+    options.configHost.clear();
     options.level = replay->level();
     StoreManager::Characterselected = replay->character();
     if (replay->width() > 0) options.windowWidth = replay->width(), options.windowHeight = replay->height();

@@ -134,13 +134,13 @@ std::optional<InputRecording> InputRecording::Parse(const std::string& text, con
     const std::string& kind = w[1];
     if (kind == "down" || kind == "move" || kind == "up") {
       bool touch = kind == "down" && w.size() == 5 && w[4] == "touch";
-      if (w.size() != 4 && !touch) return fail(kind + " needs the pointer's x and y, like \"12 " + kind + " 270 480\"");
+      if (w.size() != 4 && !touch) return fail(kind + " needs the pointer's x and y, like \"" + w[0] + " " + kind + " 270 480\"");
       if (!Number(w[2], e.input.at.x) || !Number(w[3], e.input.at.y))
         return fail("\"" + w[2] + " " + w[3] + "\" is not a pointer position");
       e.input.kind = kind == "down" ? FedInput::Kind::Down : kind == "move" ? FedInput::Kind::Move : FedInput::Kind::Up;
       e.input.touch = touch;
     } else if (kind == "key-down" || kind == "key-up") {
-      if (w.size() != 3) return fail(kind + " needs one key, like \"20 " + kind + " Escape\"");
+      if (w.size() != 3) return fail(kind + " needs one key, like \"" + w[0] + " " + kind + " Escape\"");
       std::optional<Key> key = KeyNamed(w[2]);
       if (!key) return fail("\"" + w[2] + "\" is not a key name");
       e.input.kind = kind == "key-down" ? FedInput::Kind::KeyDown : FedInput::Kind::KeyUp;
