@@ -227,7 +227,8 @@ struct Run {
     Uint64 clock = SDL_GetPerformanceCounter();
     for (long frame = 1; !eng::services().app->QuitRequested(); ++frame) {
       float dt = fixedStep ? kHeadlessFrameSeconds : FrameSeconds(clock);
-      if (windowed && fixedStep) Pace(clock);
+      // A watched run waits for its designer without spinning, headless too.
+      if ((windowed && fixedStep) || (watch && !windowed)) Pace(clock);
       if (watch) Reload();
       eng::World& world = runtime->world();
       if (display) {
@@ -256,7 +257,9 @@ struct Run {
       int status = 0;
       if (renderer) {
         renderer->Draw(runtime->world(), display->View());
-        if (!loadError.empty()) DrawLoadError(renderer->painter(), display->View(), loadError);
+        if (!loadError.empty())
+          DrawLoadError(renderer->painter(), display->View(),
+                        options.scene.empty() ? "This level did not load" : "This scene did not load", loadError);
         if (last && !options.screenshot.empty() && !eng::sdl::SaveScreenshot(display->renderer(), options.screenshot))
           status = 1;
         display->Present();

@@ -66,7 +66,8 @@ std::vector<std::string> ContentWatch::Changes() {
   return changed;
 }
 
-void DrawLoadError(eng::sdl::Painter& painter, const SDL_Rect& view, const std::string& message) {
+void DrawLoadError(eng::sdl::Painter& painter, const SDL_Rect& view, const std::string& title,
+                   const std::string& message) {
   const float scale = float(view.h) / 1920.f;
   const int titlePx = std::max(12, int(64 * scale)), bodyPx = std::max(10, int(40 * scale));
   const float margin = 60 * scale;
@@ -74,7 +75,7 @@ void DrawLoadError(eng::sdl::Painter& painter, const SDL_Rect& view, const std::
   painter.FillRect({float(view.x), float(view.y), float(view.w), float(view.h)}, {14, 10, 42, 215});
   painter.FillRoundedRect(panel, 30 * scale, {58, 30, 44, 245});
   float y = panel.y + margin;
-  painter.DrawText("This level did not load", titlePx, {panel.x + panel.w / 2, y}, eng::sdl::TextAlign::Center,
+  painter.DrawText(title, titlePx, {panel.x + panel.w / 2, y}, eng::sdl::TextAlign::Center,
                    {255, 214, 90, 255});
   y += titlePx * 1.8f;
   // Word by word into lines as wide as the panel allows; a long path breaks where it must.

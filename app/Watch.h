@@ -34,4 +34,5 @@ class ContentWatch {
 
 // A scene that did not load, drawn over the view in place of the game: the title and the
 // loader's message, wrapped to the view's width.
-void DrawLoadError(eng::sdl::Painter& painter, const SDL_Rect& view, const std::string& message);
+void DrawLoadError(eng::sdl::Painter& painter, const SDL_Rect& view, const std::string& title,
+                   const std::string& message);

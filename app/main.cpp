@@ -47,13 +47,15 @@ int main(int argc, char** argv) {
   if (options.NamesLevels()) {
     std::string error;
     int count = levelcheck::LevelChecker().CountLevels(error);
-    if (!error.empty()) {
+    if (error.empty()) {
+      if (std::string outside = CheckLevelRange(options, count); !outside.empty()) {
+        std::cerr << "pin-escape: " << outside << "\n";
+        return 2;
+      }
+    } else if (!options.watch) {
+      // A watched level that does not load yet is shown with its error until it is mended.
       std::cerr << "pin-escape: " << error << "\n";
       return 1;
-    }
-    if (std::string outside = CheckLevelRange(options, count); !outside.empty()) {
-      std::cerr << "pin-escape: " << outside << "\n";
-      return 2;
     }
   }
   if (options.autoplay) return RunAutoplay(options, std::cout, std::cerr);
