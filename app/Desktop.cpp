@@ -319,7 +319,12 @@ int RunGame(const Options& given, FrameHook* hook) {
     StoreManager::Characterselected = replay->character();
     if (replay->width() > 0) options.windowWidth = replay->width(), options.windowHeight = replay->height();
   } else if (!options.record.empty() && !options.level) {
-    // A recording plays the player's own saved level, straight in the level scene.
+    // A recording plays the player's own saved level, straight in the level scene: once the
+    // welcome page's terms have been accepted, as the start-up scene asks on a first run.
+    if (!eng::prefs().HasKey(AdManager::kIsGotWelcomeGift)) {
+      std::cerr << "pin-escape: --record plays your saved level: start the game once and accept its terms first\n";
+      return 1;
+    }
     options.level = StoreManager::Totallevelsunlocked();
   }
   // Development: play this level, as if the player had reached it.

@@ -13,7 +13,10 @@
 #include "app/Options.h"
 #include "app/Replay.h"
 #include "engine/input/InputRecording.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
+#include "game/core/StoreManager.h"
+#include "game/session/AdManager.h"
 #include "tools/levelcheck/LevelChecker.h"
 #include "tools/levelcheck/LevelPlayer.h"
 
@@ -217,6 +220,30 @@ TEST(Replay, ADamagedReplayStopsTheRunNamingTheLine) {
   ran = RunCaptured(replay);
   EXPECT_EQ(ran.status, 2);
   EXPECT_EQ(ran.err, "pin-escape: replay " + replay.replay + ": it has no \"seed\" line (like \"seed 2718281828\")\n");
+}
+
+// Without --level a recording plays the player's saved level, and only once the welcome page's
+// terms have been accepted: it never walks past them.
+TEST(Replay, ARecordingWithoutALevelPlaysTheSavedOneOnceTheTermsAreAccepted) {
+  Folder dir;
+  Options record;
+  record.headless = true;
+  record.frames = 3;
+  record.dataDir = (dir / "data").string();
+  record.record = (dir / "run.txt").string();
+  fs::create_directories(record.dataDir);
+  Ran refused = RunCaptured(record);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "pin-escape: --record plays your saved level: start the game once and accept its terms first\n");
+  {
+    auto progress = eng::Prefs::Open(record.dataDir);
+    progress->SetString(AdManager::kIsGotWelcomeGift, "true");
+    eng::ScopedPrefs using_(*progress);
+    StoreManager::SetTotallevelsunlocked(4);
+  }
+  Ran recorded = RunCaptured(record);
+  EXPECT_EQ(recorded.status, 0) << recorded.err;
+  EXPECT_NE(Slurp(dir / "run.txt").find("\nlevel 4\n"), std::string::npos) << Slurp(dir / "run.txt");
 }
 
 }  // namespace
