@@ -327,8 +327,9 @@ int RunGame(const Options& given, FrameHook* hook) {
     }
     options.level = StoreManager::Totallevelsunlocked();
   }
-  // Development: play this level, as if the player had reached it.
-  if (options.level) StoreManager::SetTotallevelsunlocked(*options.level);
+  // Development: play this level, as if the player had reached it (a recording of the player's
+  // own saved level leaves the store as it is).
+  if (given.level || replay) StoreManager::SetTotallevelsunlocked(*options.level);
   DevKeysForThisRun devKeys(options.devKeys);
   eng::InitServices(dataDir);
   AdManager::HostOverride = options.configHost;

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -181,23 +180,29 @@ TEST(Replay, ARecordedWinAndLossReplayToTheSameEnd) {
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     ASSERT_EQ(hook.outcome(), wanted);
     std::string file = Slurp(dir / "run.txt");
-    std::smatch end;
-    ASSERT_TRUE(std::regex_search(file, end, std::regex("\nend ([0-9]+) (" + std::string(how) + " \\S+ \\S+)\n")))
-        << file;
-    EXPECT_TRUE(std::regex_search(file, std::regex("\n[0-9]+ down "))) << file;
-    EXPECT_TRUE(std::regex_search(file, std::regex("\nseed [0-9]+\n"))) << file;
+    // The last line: "end FRAME RESULT X Y".
+    size_t at = file.rfind("\nend ");
+    ASSERT_NE(at, std::string::npos) << file;
+    std::istringstream endLine(file.substr(at + 5));
+    std::string endFrame, result, x, y;
+    endLine >> endFrame >> result >> x >> y;
+    EXPECT_EQ(result, how) << file;
+    ASSERT_FALSE(y.empty()) << file;
+    const std::string recordedEnd = result + " " + x + " " + y;
+    EXPECT_NE(file.find(" down "), std::string::npos) << file;
+    EXPECT_NE(file.find("\nseed "), std::string::npos) << file;
 
     Options replay;
     replay.headless = true;
     replay.replay = record.record;
     Ran again = RunCaptured(replay);
     EXPECT_EQ(again.status, 0) << again.out << again.err;
-    EXPECT_EQ(again.out, "replay: frame " + end[1].str() + ": " + end[2].str() + ", as recorded\n") << file;
+    EXPECT_EQ(again.out, "replay: frame " + endFrame + ": " + recordedEnd + ", as recorded\n") << file;
 
     // The same inputs against a changed end: the replay says so and fails.
     std::string other = wanted == levelcheck::Outcome::Won ? "lost" : "won";
-    std::ofstream(dir / "changed.txt")
-        << std::regex_replace(file, std::regex("\nend ([0-9]+) " + std::string(how)), "\nend $1 " + other);
+    std::ofstream(dir / "changed.txt") << file.substr(0, at) << "\nend " << endFrame << " " << other << " " << x << " " << y
+                                       << "\n";
     replay.replay = (dir / "changed.txt").string();
     Ran changed = RunCaptured(replay);
     EXPECT_EQ(changed.status, 1);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -84,8 +83,12 @@ class Designer : public FrameHook {
     eng::Object* level = levelcheck::RunningLevel();
     if (step_ == 0 && frame_ == 3) {
       EXPECT_EQ(loads_, 1);
-      std::ofstream(level_) << std::regex_replace(original_, std::regex("\"position\": \\[3.3, 3\\]"),
-                                                   "\"position\": [3.3, 4.5]");
+      std::string edited = original_;
+      const std::string from = "\"position\": [3.3, 3]";
+      size_t at = edited.find(from);
+      EXPECT_NE(at, std::string::npos) << "Level1.json has no " << from;
+      if (at != std::string::npos) edited.replace(at, from.size(), "\"position\": [3.3, 4.5]");
+      std::ofstream(level_) << edited;
       step_ = 1;
     } else if (step_ == 1 && loads_ == 2) {
       EXPECT_TRUE(level && std::abs(level->localPosition().y - 4.5f) < 1e-4f) << "the edit did not show";
