@@ -9,9 +9,15 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <stdexcept>
 
+#include "app/Replay.h"
+#include "app/Watch.h"
 #include "engine/ads/DesktopAdNetworks.h"
+#include "engine/core/ContentDir.h"
+#include "engine/core/Random.h"
+#include "engine/input/InputRecording.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -27,6 +33,7 @@
 #include "game/core/StoreManager.h"
 #include "game/level/Playercontroller.h"
 #include "game/session/AdManager.h"
+#include "tools/levelcheck/LevelChecker.h"
 
 namespace {
 
@@ -124,7 +131,8 @@ struct DevKeysForThisRun {
 };
 
 // The first scene: the hook's, the one named on the command line, or the build list's first.
-bool StartScene(eng::Runtime& runtime, const Options& options, FrameHook* hook) {
+// `loadError` gets the loader's message when it fails.
+bool StartScene(eng::Runtime& runtime, const Options& options, FrameHook* hook, std::string& loadError) {
   try {
     if (hook)
       hook->Begin(runtime);
@@ -136,76 +144,192 @@ bool StartScene(eng::Runtime& runtime, const Options& options, FrameHook* hook) 
     else if (!runtime.scenes().buildList().empty())
       runtime.LoadScene(runtime.scenes().buildList().front());
   } catch (const eng::LoadError& e) {
-    std::cerr << "pin-escape: " << e.what() << "\n";
+    loadError = e.what();
     return false;
   }
   return true;
 }
 
-// The window's events into the game's input, and the screen saver held off while the game
-// asks for it.
+// The window's events into the game's input (during a replay only its closing: the input is the
+// recording's), and the screen saver held off while the game asks for it.
 void PumpWindowEvents(eng::World& world, eng::sdl::Display& display, eng::sdl::EventFeed& feed,
-                      eng::sdl::SceneRenderer& renderer) {
+                      eng::sdl::SceneRenderer& renderer, bool replaying) {
   eng::Input* input = world.Get<eng::Input>();
-  for (SDL_Event e; SDL_PollEvent(&e);)
-    if (input && feed.Handle(e, *input, display.Space(), &renderer.overlays()) ==
-                     eng::sdl::EventFeed::Result::Quit)
+  for (SDL_Event e; SDL_PollEvent(&e);) {
+    if (replaying) {
+      if (e.type == SDL_QUIT) eng::services().app->Quit();
+    } else if (input && feed.Handle(e, *input, display.Space(), &renderer.overlays()) ==
+                            eng::sdl::EventFeed::Result::Quit) {
       eng::services().app->Quit();
+    }
+  }
   if (eng::services().app->ScreenKeptAwake())
     SDL_DisableScreenSaver();
   else
     SDL_EnableScreenSaver();
 }
 
-// Frames until the game quits, the hook ends the run or the asked number of frames has run; 1
-// when the last frame's screenshot could not be saved.
-int RunFrames(eng::Runtime& runtime, const Options& options, FrameHook* hook,
-              eng::sdl::Display* display, eng::sdl::SceneRenderer* renderer,
-              eng::sdl::HapticVibration& haptic, eng::DesktopAdNetworks& adverts) {
-  eng::sdl::EventFeed feed;
-  bool windowed = display && !options.headless;
-  Uint64 clock = SDL_GetPerformanceCounter();
-  for (int frame = 1; !eng::services().app->QuitRequested(); ++frame) {
-    float dt = windowed ? FrameSeconds(clock) : kHeadlessFrameSeconds;
-    eng::World& world = runtime.world();
-    if (display) {
-      SDL_Rect view = display->View();
-      eng::Screen::width = std::max(view.w, 1), eng::Screen::height = std::max(view.h, 1);
-    }
-    if (windowed) PumpWindowEvents(world, *display, feed, *renderer);
-    eng::web().Poll();
-    eng::PollServices();
-    eng::services().toast->Update(dt);
-    adverts.Update(dt);
-    haptic.Update(dt);
-    if (hook) hook->BeforeFrame(runtime);
-    // As on a phone, where the advert covers the game, the game stands still beneath it.
-    if (!adverts.screen().IsShowing()) runtime.Step(1, dt);
-    bool over = hook && !hook->AfterFrame(runtime);
-    bool last = over || (options.frames > 0 && frame >= options.frames);
-    int status = 0;
-    if (renderer) {
-      renderer->Draw(world, display->View());
-      if (last && !options.screenshot.empty() && !eng::sdl::SaveScreenshot(display->renderer(), options.screenshot))
-        status = 1;
-      display->Present();
-    }
-    if (status != 0 || last) return status;
+// A run's frames: the game, and around it what records, replays or reloads it.
+struct Run {
+  Run(const Options& o, FrameHook* h, eng::sdl::Display* d, eng::sdl::SceneRenderer* r, eng::sdl::HapticVibration& v,
+      eng::DesktopAdNetworks& a)
+      : options(o), hook(h), display(d), renderer(r), haptic(v), adverts(a) {}
+
+  const Options& options;
+  FrameHook* hook = nullptr;
+  eng::sdl::Display* display = nullptr;
+  eng::sdl::SceneRenderer* renderer = nullptr;
+  eng::sdl::HapticVibration& haptic;
+  eng::DesktopAdNetworks& adverts;
+  std::unique_ptr<eng::Runtime> runtime;
+  uint32_t seed = 0;
+  std::unique_ptr<eng::InputRecorder> recorder;
+  std::unique_ptr<Replay> replay;
+  std::unique_ptr<ContentWatch> watch;
+  std::string loadError;  // the scene of a watched run that did not load, shown on screen
+
+  // A fresh world with the run's random seed, and its first scene; false (with the message said)
+  // when the scene does not load.
+  bool Load() {
+    runtime.reset();
+    if (watch && options.watchCheck && options.level) PrintCheck();
+    runtime = std::make_unique<eng::Runtime>();
+    eng::Random::Of(runtime->world()).Seed(seed);
+    loadError.clear();
+    if (StartScene(*runtime, options, hook, loadError)) return true;
+    std::cerr << "pin-escape: " << loadError << "\n";
+    return false;
   }
-  return 0;
-}
+
+  // The level checker's verdict on the watched level, as the files stand now.
+  void PrintCheck() {
+    int chosen = StoreManager::Characterselected;
+    try {
+      levelcheck::CheckSettings settings;
+      settings.jobs = 1;  // a worker process: the checker's worlds stay out of this one
+      for (const auto& report : levelcheck::LevelChecker({}, settings).Check({*options.level}))
+        std::cout << "check: " << levelcheck::Describe(report) << std::endl;
+    } catch (const std::exception& e) {
+      std::cout << "check: level " << *options.level << " could not be checked: " << e.what() << std::endl;
+    }
+    StoreManager::Characterselected = chosen;
+  }
+
+  // Frames until the game quits, the hook ends the run or the asked number of frames has run;
+  // 1 when the last frame's screenshot could not be saved or a replay ended otherwise.
+  int Frames() {
+    eng::sdl::EventFeed feed;
+    bool windowed = display && !options.headless;
+    // A recorded or replayed run steps a fixed time each frame, paced to it in the window, so
+    // that the replay meets every input in the same frame of the same game.
+    bool fixedStep = !windowed || recorder || replay;
+    long lastFrame = replay ? replay->endFrame() : options.frames;
+    Uint64 clock = SDL_GetPerformanceCounter();
+    for (long frame = 1; !eng::services().app->QuitRequested(); ++frame) {
+      float dt = fixedStep ? kHeadlessFrameSeconds : FrameSeconds(clock);
+      // A watched run waits for its designer without spinning, headless too.
+      if ((windowed && fixedStep) || (watch && !windowed)) Pace(clock);
+      if (watch) Reload();
+      eng::World& world = runtime->world();
+      if (display) {
+        SDL_Rect view = display->View();
+        eng::Screen::width = std::max(view.w, 1), eng::Screen::height = std::max(view.h, 1);
+      }
+      if (recorder) {
+        recorder->SetFrame(frame);
+        recorder->View(eng::Screen::width, eng::Screen::height);
+      }
+      if (eng::Input* input = world.Get<eng::Input>()) {
+        input->SetObserver(recorder.get());
+        if (replay) replay->Feed(frame, *input);
+      }
+      if (windowed) PumpWindowEvents(world, *display, feed, *renderer, replay != nullptr);
+      eng::web().Poll();
+      eng::PollServices();
+      eng::services().toast->Update(dt);
+      adverts.Update(dt);
+      haptic.Update(dt);
+      if (hook) hook->BeforeFrame(*runtime);
+      // As on a phone, where the advert covers the game, the game stands still beneath it.
+      if (!adverts.screen().IsShowing()) runtime->Step(1, dt);
+      bool over = hook && !hook->AfterFrame(*runtime);
+      bool last = over || (lastFrame > 0 && frame >= lastFrame);
+      int status = 0;
+      if (renderer) {
+        renderer->Draw(runtime->world(), display->View());
+        if (!loadError.empty())
+          DrawLoadError(renderer->painter(), display->View(),
+                        options.scene.empty() ? "This level did not load" : "This scene did not load", loadError);
+        if (last && !options.screenshot.empty() && !eng::sdl::SaveScreenshot(display->renderer(), options.screenshot))
+          status = 1;
+        display->Present();
+      }
+      if (status != 0 || last) return status;
+    }
+    return 0;
+  }
+
+  // Waits out the rest of a fixed frame in the window.
+  static void Pace(Uint64& clock) {
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    double elapsed = double(SDL_GetPerformanceCounter() - clock) / frequency;
+    if (elapsed < kHeadlessFrameSeconds) SDL_Delay(Uint32((kHeadlessFrameSeconds - elapsed) * 1000));
+    clock = SDL_GetPerformanceCounter();
+  }
+
+  // A watched run loads its scene again once its content files have changed.
+  void Reload() {
+    std::vector<std::string> changed = watch->Changes();
+    if (changed.empty()) return;
+    std::string names;
+    for (const std::string& c : changed) names += (names.empty() ? "" : ", ") + c;
+    std::cout << "watch: " << names << " changed, reloading" << std::endl;
+    if (Load()) std::cout << "watch: reloaded" << std::endl;
+  }
+};
+
+// The seed of the world's random numbers: the replay's, else a fresh one.
+uint32_t RunSeed(const Replay* replay) { return replay ? replay->seed() : std::random_device{}(); }
 
 }  // namespace
 
-int RunGame(const Options& options, FrameHook* hook) {
+int RunGame(const Options& given, FrameHook* hook) {
+  // A replay starts where its recording did: its level, hero and view.
+  std::unique_ptr<Replay> replay;
+  if (!given.replay.empty()) {
+    std::string why;
+    replay = Replay::Open(given.replay, why);
+    if (!replay) {
+      std::cerr << "pin-escape: " << why << "\n";
+      return 2;
+    }
+  }
   std::optional<ScratchFolder> scratch;
-  std::filesystem::path dataDir = DataFolder(options, scratch);
+  std::filesystem::path dataDir = DataFolder(given, scratch);
   if (dataDir.empty()) return 1;
   auto progress = OpenProgress(dataDir);
   if (!progress) return 1;
   eng::ScopedPrefs usingProgress(*progress);
-  // Development: play this level, as if the player had reached it.
-  if (options.level) StoreManager::SetTotallevelsunlocked(*options.level);
+  Options options = given;
+  if (replay) {
+    // The embedded configuration documents, read in the frame they are asked for: a host on
+    // the network would answer in whatever frame its answer comes.
+    options.configHost.clear();
+    options.level = replay->level();
+    StoreManager::Characterselected = replay->character();
+    if (replay->width() > 0) options.windowWidth = replay->width(), options.windowHeight = replay->height();
+  } else if (!options.record.empty() && !options.level) {
+    // A recording plays the player's own saved level, straight in the level scene: once the
+    // welcome page's terms have been accepted, as the start-up scene asks on a first run.
+    if (!eng::prefs().HasKey(AdManager::kIsGotWelcomeGift)) {
+      std::cerr << "pin-escape: --record plays your saved level: start the game once and accept its terms first\n";
+      return 1;
+    }
+    options.level = StoreManager::Totallevelsunlocked();
+  }
+  // Development: play this level, as if the player had reached it (a recording of the player's
+  // own saved level leaves the store as it is).
+  if (given.level || replay) StoreManager::SetTotallevelsunlocked(*options.level);
   DevKeysForThisRun devKeys(options.devKeys);
   eng::InitServices(dataDir);
   AdManager::HostOverride = options.configHost;
@@ -225,7 +349,43 @@ int RunGame(const Options& options, FrameHook* hook) {
   // manager asks for them and gone only after the scene is.
   eng::DesktopAdNetworks adverts(options.ads);
 
-  eng::Runtime runtime;
-  if (!StartScene(runtime, options, hook)) return 1;
-  return RunFrames(runtime, options, hook, display.get(), renderer.get(), haptic, adverts);
+  Run run(options, hook, display.get(), renderer.get(), haptic, adverts);
+  run.seed = RunSeed(replay.get());
+  run.replay = std::move(replay);
+  if (options.watch) {
+    run.watch = std::make_unique<ContentWatch>(eng::ContentDir());
+    if (!run.watch->error().empty()) {
+      std::cerr << "pin-escape: " << run.watch->error() << "\n";
+      return 1;
+    }
+  }
+  if (!options.record.empty()) {
+    run.recorder = std::make_unique<eng::InputRecorder>(options.record);
+    if (!run.recorder->ok()) {
+      std::cerr << "pin-escape: cannot write the recording " << options.record << ": " << std::strerror(errno) << "\n";
+      return 1;
+    }
+    run.recorder->Fact("level", std::to_string(*options.level));
+    run.recorder->Fact("character", std::to_string(StoreManager::Characterselected));
+    run.recorder->Fact("seed", std::to_string(run.seed));
+  }
+  // A watched scene that does not load stays on screen with its message until it is mended.
+  if (!run.Load() && !run.watch) return 1;
+  int status = run.Frames();
+  std::string end = LevelEnd();
+  if (run.recorder) run.recorder->End(end);
+  if (run.replay) {
+    const std::string& recorded = run.replay->recordedEnd();
+    if (recorded.empty()) {
+      std::cout << "replay: the recording stopped without an end line; at frame " << run.replay->endFrame()
+                << ": " << end << "\n";
+    } else if (SameEnd(end, recorded)) {
+      std::cout << "replay: frame " << run.replay->endFrame() << ": " << end << ", as recorded\n";
+    } else {
+      std::cout << "replay: frame " << run.replay->endFrame() << ": " << end << ", but the recording ended "
+                << recorded << "\n";
+      if (status == 0) status = 1;
+    }
+  }
+  return status;
 }

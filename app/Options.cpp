@@ -39,25 +39,33 @@ bool ParseList(const std::string& s, std::vector<int>& out, int lo, int hi) {
 }
 
 // The options that go with every run, the tool commands' included.
-bool Common(const std::string& option) { return option == "--data-dir" || option == "--help" || option == "-h"; }
+bool Common(const std::string& option) {
+  return option == "--data-dir" || option == "--content-dir" || option == "--help" || option == "-h";
+}
 
 }  // namespace
 
 bool Options::Development() const {
   return !scene.empty() || level || frames > 0 || !screenshot.empty() || headless || !notification.empty() ||
-         autoplay || firstLevel > 0 || devKeys;
+         autoplay || firstLevel > 0 || devKeys || !replay.empty() || watch;
 }
 
 std::string Usage() {
   return std::string(
              "usage: pin-escape [options]\n"
-             "       pin-escape [--data-dir DIR] check-levels [LEVEL...] [--chapter N] [--json FILE] [--jobs N] [--sheet FILE]\n"
+             "       pin-escape [--data-dir DIR] [--content-dir DIR] check-levels [LEVEL...] [--chapter N]\n"
+             "                  [--json FILE] [--jobs N] [--sheet FILE]\n"
              "\n"
              "Game:\n"
              "  --help               show this help and exit\n"
              "  --version            show the version and exit\n"
              "  --data-dir DIR       keep the saved progress in DIR (default: the player's data folder);\n"
              "                       also taken before or after check-levels, which keeps no progress\n"
+             "  --content-dir DIR    read the game's content from DIR (default: share/pin-escape beside\n"
+             "                       the installed bin/ folder, or the build tree's content); also taken\n"
+             "                       before or after check-levels\n"
+             "  --record FILE        write every input of this run to FILE, a text file that --replay\n"
+             "                       plays again; the run starts in the saved level (or --level N)\n"
              "  --window WxH         window size in pixels, 100 to 8192 a side (default 540x960); a\n"
              "                       headless screenshot has this size too\n"
              "  --fullscreen         fill the screen\n"
@@ -80,6 +88,11 @@ std::string Usage() {
              "  --levels A-B         the levels to autoplay (default: every level)\n"
              "  --dev-keys           F sends the hero on to the next checkpoint\n"
              "  --skip-by-video N,.. autoplay skips these levels with the skip button's reward video\n"
+             "  --replay FILE        play a run recorded with --record again, frame for frame, in the\n"
+             "                       window or --headless, and say whether it ends as it did\n"
+             "  --watch              with --level N or --scene: reload when a content file changes and\n"
+             "                       show a load error on screen instead of quitting\n"
+             "  --watch-check        as --watch, and print the level checker's verdict after each load\n"
              "\n"
              "check-levels command:\n"
              "  Plays every order of each level's pieces and tells which win. Exits 0 when every level\n"
@@ -104,12 +117,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.command = a;
       // The rest is the checker's own, but for the options of every run.
       for (++i; i < args.size(); ++i) {
-        if (args[i] != "--data-dir") {
+        if (args[i] != "--data-dir" && args[i] != "--content-dir") {
           o.commandArgs.push_back(args[i]);
-        } else if (!value(v) || v.empty()) {
-          return fail("--data-dir needs a folder");
+        } else if (std::string option = args[i]; !value(v) || v.empty()) {
+          return fail(option + " needs a folder");
         } else {
-          o.dataDir = v;
+          (option == "--data-dir" ? o.dataDir : o.contentDir) = v;
         }
       }
       break;
@@ -130,6 +143,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
       o.dataDir = v;
+    } else if (a == "--content-dir") {
+      if (!value(v) || v.empty()) return fail("--content-dir needs a folder");
+      o.contentDir = v;
+    } else if (a == "--record") {
+      if (!value(v) || v.empty()) return fail("--record needs a file name");
+      o.record = v;
+    } else if (a == "--replay") {
+      if (!value(v) || v.empty()) return fail("--replay needs a file name");
+      o.replay = v;
+    } else if (a == "--watch") {
+      o.watch = true;
+    } else if (a == "--watch-check") {
+      o.watch = o.watchCheck = true;
     } else if (a == "--config-host") {
       if (!value(v) || !(v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0) || v.back() != '/')
         return fail("--config-host needs a web address ending in /, like https://example.org/");
@@ -177,6 +203,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     return fail(notCommon + " does not go with " + o.command);
   if (!o.screenshot.empty() && o.frames == 0) return fail("--screenshot needs --frames N");
   if (!o.skipByVideo.empty() && !o.autoplay) return fail("--skip-by-video goes with --autoplay");
+  if (!o.record.empty() && !o.replay.empty()) return fail("--record does not go with --replay");
+  if (!o.record.empty() && (o.autoplay || o.watch || !o.scene.empty()))
+    return fail(std::string("--record does not go with ") + (o.autoplay ? "--autoplay" : o.watch ? "--watch" : "--scene") +
+                ": it records a player's level");
+  if (!o.replay.empty() && (o.autoplay || o.watch || o.level || !o.scene.empty()))
+    return fail("--replay does not go with --autoplay, --watch, --level or --scene: the replay says where it starts");
+  if (o.watch && (o.autoplay || (!o.level && o.scene.empty())))
+    return fail("--watch goes with --level N or --scene NAME");
   if (o.firstLevel > 0)
     for (int n : o.skipByVideo)
       if (n < o.firstLevel || n > o.lastLevel)

@@ -14,6 +14,7 @@ struct Options {
   bool help = false;
   bool version = false;
   std::string dataDir;      // empty: the player's data folder, or a throw-away one (Development)
+  std::string contentDir;   // empty: the content found beside the executable
   int windowWidth = 540, windowHeight = 960;
   bool fullscreen = false;
   std::string scene;        // empty: the start-up scene
@@ -28,6 +29,10 @@ struct Options {
   std::string configHost;   // empty: the embedded configuration documents
   eng::AdReadinessSettings ads;       // how ready the desktop advertising networks are
   bool devKeys = false;     // the keyboard shortcuts past the puzzles
+  std::string record;       // write every input of the run to this file
+  std::string replay;       // play this recorded run again
+  bool watch = false;       // reload the scene when its content files change
+  bool watchCheck = false;  // and print the level checker's verdict after each reload
   std::string command;      // a tool run instead of the game, e.g. "check-levels"
   std::vector<std::string> commandArgs;
 

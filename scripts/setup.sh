@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-comfortaa fonts-dejavu-core
   sox ffmpeg xvfb xauth imagemagick
+  desktop-file-utils appstream
 )
 
 # The fuzz targets (bash scripts/fuzz.sh) build with clang and its libFuzzer; nothing else needs them.

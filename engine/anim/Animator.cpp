@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "BuildInfo.h"
+#include "engine/core/ContentDir.h"
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -34,7 +34,7 @@ AnimationLibrary& AnimatorService::library() {
   if (!library_) {
     SceneManager* scenes = world_.Get<SceneManager>();
     library_ = std::make_unique<AnimationLibrary>(
-        scenes ? scenes->loader().root() : std::filesystem::path(build::kContentDir));
+        scenes ? scenes->loader().root() : ContentDir());
   }
   return *library_;
 }

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BuildInfo.h"
+#include "engine/core/ContentDir.h"
 #include "engine/core/FieldTypes.h"
 #include "engine/core/World.h"
 #include "engine/scene/ContentLoader.h"
@@ -19,7 +19,7 @@ namespace {
 std::filesystem::path CurrentContentRoot() {
   if (World::HasCurrent())
     if (SceneManager* s = World::Current().Get<SceneManager>()) return s->loader().root();
-  return build::kContentDir;
+  return ContentDir();
 }
 
 uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }

@@ -33,13 +33,18 @@ void Tell(const Handle<Object>& o, void (Component::*hook)()) {
 
 }  // namespace
 
-void Input::FeedPointerDown(Vec2 screen, bool touch) {
-  queue_.push_back({Kind::Down, screen, Key::None, touch});
+void Input::FeedPointerDown(Vec2 screen, bool touch) { Feed({FedInput::Kind::Down, screen, Key::None, touch}); }
+void Input::FeedPointerMove(Vec2 screen) { Feed({FedInput::Kind::Move, screen}); }
+void Input::FeedPointerUp(Vec2 screen) { Feed({FedInput::Kind::Up, screen}); }
+void Input::FeedKeyDown(Key key) { Feed({FedInput::Kind::KeyDown, {}, Normal(key)}); }
+void Input::FeedKeyUp(Key key) { Feed({FedInput::Kind::KeyUp, {}, Normal(key)}); }
+
+void Input::Feed(const FedInput& event) {
+  FedInput e = event;
+  if (e.kind == FedInput::Kind::KeyDown || e.kind == FedInput::Kind::KeyUp) e.key = Normal(e.key);
+  if (observer_) observer_->Fed(e);
+  queue_.push_back(e);
 }
-void Input::FeedPointerMove(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
-void Input::FeedPointerUp(Vec2 screen) { queue_.push_back({Kind::Up, screen}); }
-void Input::FeedKeyDown(Key key) { queue_.push_back({Kind::KeyDown, {}, Normal(key)}); }
-void Input::FeedKeyUp(Key key) { queue_.push_back({Kind::KeyUp, {}, Normal(key)}); }
 
 void Input::AddClaimer(PointerClaimer& claimer, int priority) {
   RemoveClaimer(claimer);
@@ -115,7 +120,7 @@ void Input::DeliverInput() {
   queue_.clear();
   for (const Event& e : events) {
     switch (e.kind) {
-      case Kind::Down:
+      case FedInput::Kind::Down:
         if (held_) {  // a release the front end never saw: keep the press, follow the pointer
           pointer_ = e.at;
           break;
@@ -123,16 +128,16 @@ void Input::DeliverInput() {
         touch_ = e.touch;
         Press(e.at);
         break;
-      case Kind::Move:
+      case FedInput::Kind::Move:
         pointer_ = e.at;
         break;
-      case Kind::Up:
+      case FedInput::Kind::Up:
         if (held_) Release(e.at);
         break;
-      case Kind::KeyDown:
+      case FedInput::Kind::KeyDown:
         if (keysHeld_.insert(e.key).second) keysDown_.insert(e.key);
         break;
-      case Kind::KeyUp:
+      case FedInput::Kind::KeyUp:
         if (keysHeld_.erase(e.key)) keysUp_.insert(e.key);
         break;
     }

@@ -13,6 +13,7 @@ namespace eng {
 class Collider3D;
 class Object;
 class World;
+struct FedInput;
 
 enum class Key {
   None,
@@ -21,6 +22,15 @@ enum class Key {
   Space, Return, Up, Down, Left, Right,
   Escape,
   Back,  // the phone's back button; reads and counts as Escape
+};
+
+// One event of the pointer or the keys, as the front end feeds it.
+struct FedInput {
+  enum class Kind { Down, Move, Up, KeyDown, KeyUp };
+  Kind kind;
+  Vec2 at;  // screen pixels, for the pointer
+  Key key = Key::None;
+  bool touch = false;  // a press by finger rather than mouse
 };
 
 // The player's pointer and keys. One primary pointer, from the mouse or a finger, in screen
@@ -45,6 +55,16 @@ class Input : public Service {
   void FeedPointerUp(Vec2 screen);
   void FeedKeyDown(Key key);
   void FeedKeyUp(Key key);
+  void Feed(const FedInput& event);  // any of the above, as a recording holds it
+
+  // Told of every event as it is fed, before it is applied (a recording of the run); nullptr:
+  // nobody. The observer outlives its setting.
+  class Observer {
+   public:
+    virtual ~Observer() = default;
+    virtual void Fed(const FedInput& event) = 0;
+  };
+  void SetObserver(Observer* observer) { observer_ = observer; }
 
   // Higher priorities are asked first; the touch areas come after every claimer.
   void AddClaimer(PointerClaimer& claimer, int priority = 0);
@@ -80,13 +100,7 @@ class Input : public Service {
   static bool GetKeyUp(Key key);
 
  private:
-  enum class Kind { Down, Move, Up, KeyDown, KeyUp };
-  struct Event {
-    Kind kind;
-    Vec2 at;
-    Key key = Key::None;
-    bool touch = false;
-  };
+  using Event = FedInput;
   struct Claimer {
     PointerClaimer* claimer;
     int priority;
@@ -97,6 +111,7 @@ class Input : public Service {
   void Release(Vec2 at);
 
   World& world_;
+  Observer* observer_ = nullptr;
   std::vector<Event> queue_;
   std::vector<Claimer> claimers_;
   Vec2 pointer_;

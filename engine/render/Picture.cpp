@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BuildInfo.h"
+#include "engine/core/ContentDir.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 fs::path ContentRoot() {
   if (World::HasCurrent())
     if (auto* scenes = World::Current().Get<SceneManager>()) return scenes->loader().root();
-  return build::kContentDir;
+  return ContentDir();
 }
 
 fs::path PictureFile(const std::string& name) {

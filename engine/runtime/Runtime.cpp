@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BuildInfo.h"
+#include "engine/core/ContentDir.h"
 #include "engine/prefs/PrefsService.h"
 #include "engine/tween/Tween.h"
 
@@ -30,7 +30,7 @@ void RegisterServiceInstaller(int order, std::function<void(World&)> install) {
 
 Runtime::Runtime(RuntimeOptions options) : world_(std::make_unique<World>()) {
   std::filesystem::path root =
-      options.contentRoot.empty() ? std::filesystem::path(build::kContentDir) : options.contentRoot;
+      options.contentRoot.empty() ? ContentDir() : options.contentRoot;
   for (auto& i : Installers()) i.install(*world_);
   if (!world_->Get<Tweens>()) world_->Install<Tweens>(*world_);
   scenes_ = &world_->Install<SceneManager>(*world_, root);

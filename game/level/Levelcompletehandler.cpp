@@ -1,11 +1,12 @@
 #include "game/level/Levelcompletehandler.h"
 
 #include <algorithm>
-#include <random>
 #include <string>
 
 #include "engine/core/Activation.h"
 #include "engine/core/FieldTypes.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
@@ -59,11 +60,6 @@ int StoredKeys() { return eng::prefs().GetInt(StoreManager::KEYS, 0); }
 
 void ReportPage(int page, int level) {
   if (AdManager* ads = AdManager::instance.get()) ads->RunActions(page, level, 0);
-}
-
-std::mt19937& Dice() {
-  static std::mt19937 dice{std::random_device{}()};
-  return dice;
 }
 
 }  // namespace
@@ -212,8 +208,7 @@ void Levelcompletehandler::RandomTween() {
   for (auto& anim : AllButtons)
     if (anim && anim->object().activeInHierarchy()) shown.push_back(anim.get());
   if (shown.empty()) return;
-  std::uniform_int_distribution<size_t> pick(0, shown.size() - 1);
-  shown[pick(Dice())]->SetEnabled(true);
+  shown[size_t(eng::Random::Of(world()).Range(0, int(shown.size())))]->SetEnabled(true);
 }
 
 void Levelcompletehandler::CheckNewCharacterUlock() {

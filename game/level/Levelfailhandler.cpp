@@ -1,9 +1,10 @@
 #include "game/level/Levelfailhandler.h"
 
-#include <random>
 #include <string>
 
 #include "engine/core/FieldTypes.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "game/core/SoundManager.h"
 #include "game/core/StoreManager.h"
 #include "game/core/UpdateMyCoins.h"
@@ -62,9 +63,8 @@ void Levelfailhandler::ShowMiniAd() {
 // Any button of the list, shown or not.
 void Levelfailhandler::RandomTween() {
   if (AllButtons.empty()) return;
-  static std::mt19937 dice{std::random_device{}()};
-  std::uniform_int_distribution<size_t> pick(0, AllButtons.size() - 1);
-  if (eng::Animator* anim = AllButtons[pick(dice)].get()) anim->SetEnabled(true);
+  int pick = eng::Random::Of(world()).Range(0, int(AllButtons.size()));
+  if (eng::Animator* anim = AllButtons[size_t(pick)].get()) anim->SetEnabled(true);
 }
 
 void Levelfailhandler::Retrybuttonfunc() {

@@ -1,8 +1,9 @@
 #include "game/rewards/UnlockNewCharacter.h"
 
-#include <random>
 
 #include "engine/core/FieldTypes.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "game/level/Levelcompletehandler.h"
 #include "game/rewards/Upgradepagehandler.h"
@@ -19,15 +20,6 @@ PE_COMPONENT(UnlockNewCharacter, eng::Component) {
   t.Method("StarNextButtonTween", &UnlockNewCharacter::StarNextButtonTween);
 }
 
-namespace {
-
-std::mt19937& Dice() {
-  static std::mt19937 dice{std::random_device{}()};
-  return dice;
-}
-
-}  // namespace
-
 void UnlockNewCharacter::Created() {
   _instance = this;
   Levelcompletehandler::OpenNewCharacterReveal = [this] { Open(); };
@@ -40,7 +32,7 @@ void UnlockNewCharacter::Destroyed() {
 
 void UnlockNewCharacter::Open() {
   int count = int(UnlockCharImage.size());
-  Index = count > 0 ? std::uniform_int_distribution<int>(0, count - 1)(Dice()) : 0;
+  Index = count > 0 ? eng::Random::Of(world()).Range(0, count) : 0;
   object().SetActive(true);
   if (Character && count > 0) Character->sprite = UnlockCharImage[size_t(Index)];
   if (NextButton) NextButton->SetEnabled(false);

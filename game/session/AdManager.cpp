@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "BuildInfo.h"
+#include "engine/core/ContentDir.h"
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -247,7 +247,7 @@ void AdManager::SetInitialValues() {
 
 std::string AdManager::ResolveHost(const std::string& host) const {
   if (host.rfind(kEmbeddedHost, 0) != 0) return host;
-  std::filesystem::path root = eng::build::kContentDir;
+  std::filesystem::path root = eng::ContentDir();
   if (auto* scenes = world().Get<eng::SceneManager>()) root = scenes->loader().root();
   return "file://" + std::filesystem::absolute(root).string() + "/" + host.substr(kEmbeddedHost.size());
 }

@@ -158,7 +158,11 @@ TEST(CommandLine, DevelopmentOptionsMakeADevelopmentRun) {
                                          {{"--frames", "5"}, true},
                                          {{"--notification", "gift"}, true},
                                          {{"--dev-keys"}, true},
-                                         {{"--data-dir", "D", "--level", "4"}, true}}) {
+                                         {{"--data-dir", "D", "--level", "4"}, true},
+                                         {{"--record", "r.txt"}, false},
+                                         {{"--content-dir", "C"}, false},
+                                         {{"--replay", "r.txt"}, true},
+                                         {{"--scene", "Sample", "--watch"}, true}}) {
     ParseResult r = ParseOptions(c.args);
     ASSERT_TRUE(r.options) << Joined(c.args) << ": " << r.error;
     EXPECT_EQ(r.options->Development(), c.development) << Joined(c.args);
@@ -185,7 +189,9 @@ TEST(Help, ListsEachOptionOnceInItsGroup) {
       {"--level", "Development"},  {"--frames", "Development"},   {"--screenshot", "Development"},
       {"--headless", "Development"}, {"--notification", "Development"}, {"--autoplay", "Development"},
       {"--levels", "Development"}, {"--dev-keys", "Development"}, {"--ads", "Game"}, {"--config-host", "Game"},
-      {"--skip-by-video", "Development"}, {"LEVEL", "check-levels command"},
+      {"--skip-by-video", "Development"}, {"--content-dir", "Game"},   {"--record", "Game"},
+      {"--replay", "Development"}, {"--watch", "Development"},   {"--watch-check", "Development"},
+      {"LEVEL", "check-levels command"},
       {"--json", "check-levels command"},  {"--jobs", "check-levels command"},    {"--sheet", "check-levels command"},
       {"--chapter", "check-levels command"}};
   EXPECT_EQ(groupOf, expected) << usage;
@@ -194,6 +200,40 @@ TEST(Help, ListsEachOptionOnceInItsGroup) {
   for (const auto& [option, where] : expected) {
     if (where == "check-levels command") continue;
     EXPECT_NE(ParseOptions({option, "v"}).error, "unknown option " + option);
+  }
+}
+
+// Recording, replaying and watching each say where the run starts; the ones that cannot meet are
+// refused with the reason.
+TEST(Options, RecordReplayAndWatchGoOnlyWhereTheyMeanSomething) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // empty: taken
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--record", "r.txt"}, ""},
+           {{"--record", "r.txt", "--level", "3", "--headless", "--frames", "9"}, ""},
+           {{"--record"}, "--record needs a file name"},
+           {{"--record", "r.txt", "--replay", "r.txt"}, "--record does not go with --replay"},
+           {{"--record", "r.txt", "--autoplay"}, "--record does not go with --autoplay: it records a player's level"},
+           {{"--record", "r.txt", "--scene", "Sample"}, "--record does not go with --scene: it records a player's level"},
+           {{"--replay", "r.txt", "--headless"}, ""},
+           {{"--replay", "r.txt", "--level", "2"},
+            "--replay does not go with --autoplay, --watch, --level or --scene: the replay says where it starts"},
+           {{"--watch", "--level", "2"}, ""},
+           {{"--watch-check", "--scene", "Game"}, ""},
+           {{"--watch"}, "--watch goes with --level N or --scene NAME"},
+           {{"--watch", "--autoplay", "--level", "1"}, "--watch goes with --level N or --scene NAME"},
+           {{"--content-dir"}, "--content-dir needs a folder"},
+           {{"check-levels", "1", "--content-dir", "C"}, ""},
+           {{"--content-dir", "C", "check-levels", "1"}, ""},
+           {{"--record", "r.txt", "check-levels"}, "--record does not go with check-levels"},
+       }) {
+    ParseResult r = ParseOptions(c.args);
+    EXPECT_EQ(r.error, c.error) << Joined(c.args);
+    if (c.error.empty() && r.options && (c.args[0] == "check-levels" || c.args[0] == "--content-dir")) {
+      EXPECT_EQ(r.options->contentDir, "C") << Joined(c.args);
+    }
   }
 }
 

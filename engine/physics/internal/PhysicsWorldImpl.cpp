@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BuildInfo.h"
+#include "engine/core/ContentDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/ContentLoader.h"
@@ -40,7 +40,7 @@ bool PhysicsWorld2D::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
 const LayerTable& PhysicsWorld2D::Impl::Layers() {
   if (!layersLoaded) {
     layersLoaded = true;
-    std::filesystem::path root = build::kContentDir;
+    std::filesystem::path root = ContentDir();
     if (auto* sm = world.Get<SceneManager>()) root = sm->loader().root();
     std::filesystem::path file = root / "physics" / "layers.json";
     if (std::filesystem::exists(file)) LoadLayersFile(file);
