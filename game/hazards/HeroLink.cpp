@@ -19,5 +19,9 @@ void Play(eng::AudioSource* source, const eng::AudioClip* clip) {
   if (clip && Link().play) Link().play(source, clip);
 }
 void Play(const eng::AudioClip* clip) { Play(nullptr, clip); }
+void SetHeroAnim(const std::string& name) {
+  if (Link().setAnim) Link().setAnim(name);
+}
+eng::Camera* LevelCamera() { return Link().levelCamera ? Link().levelCamera() : nullptr; }
 
 }  // namespace hazards

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Object.h"
 
 namespace eng {
 class AudioClip;
 class AudioSource;
+class Camera;
 }  // namespace eng
 
 // What the hazards need from the level above them: the hero, its fate, the game's sound
@@ -26,6 +28,10 @@ struct HeroLink {
   std::function<void(eng::AudioSource*, const eng::AudioClip*)> play;
   // The speed of a waypoint group (its Checkpoint), units per second; -1 when it has none.
   std::function<float(const eng::Object& group)> groupSpeed;
+  // Hands the hero one of its reactions by animation name ("Happy", "Finish", ...).
+  std::function<void(const std::string& name)> setAnim;
+  // The camera the level is seen through, or nullptr.
+  std::function<eng::Camera*()> levelCamera;
 };
 
 HeroLink& Link();
@@ -36,5 +42,7 @@ void KillHero();
 void HeroLaserHit();
 void Play(eng::AudioSource* source, const eng::AudioClip* clip);
 void Play(const eng::AudioClip* clip);
+void SetHeroAnim(const std::string& name);
+eng::Camera* LevelCamera();
 
 }  // namespace hazards
