@@ -1,6 +1,9 @@
 #include "game/core/Buttoninteractionscript.h"
 
+#include <cmath>
+
 #include "engine/core/FieldTypes.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "game/core/SoundManager.h"
 
@@ -19,7 +22,13 @@ void Buttoninteractionscript::PointerDown() {
   } else {
     rest_ = o.localScale();
   }
-  pop_ = eng::Tween::PunchScale(o, {Scalevaluenew, Scalevaluenew, 0}, kPopSeconds).SetEase(eng::Ease::easeOutBack);
+  // One swing out and back, shaped by the ease: it swells by the amount, settles with a small
+  // dip and ends where it rests. A many-swing shake would be lost between the frames of 0.1 s.
+  eng::Handle<eng::Object> self(&o);
+  eng::Vec3 rest = rest_, amount{Scalevaluenew, Scalevaluenew, 0};
+  pop_ = eng::Tween::Value(o, 0, 1, kPopSeconds, [self, rest, amount](float k) {
+           if (self) self->SetLocalScale(rest + amount * std::sin(eng::kPi * k));
+         }).SetEase(eng::Ease::easeOutBack);
   if (isonce) return;
   isonce = true;
   if (SoundManager* sound = SoundManager::Obj.get()) sound->PlayOtherSound(sound->Button, false, 1);

@@ -4,7 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 
-// A button that pops when the finger goes down on it: a quick punch of its scale, and the click
+// A button that pops when the finger goes down on it: a quick swing of its scale, and the click
 // sound on its first press. Switched off, it is back at its full size.
 class Buttoninteractionscript : public eng::Component {
  public:
