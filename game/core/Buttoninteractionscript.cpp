@@ -22,13 +22,14 @@ void Buttoninteractionscript::PointerDown() {
   } else {
     rest_ = o.localScale();
   }
-  // One swing out and back, shaped by the ease: it swells by the amount, settles with a small
-  // dip and ends where it rests. A many-swing shake would be lost between the frames of 0.1 s.
+  // One swell out and back over half a sine: at 30 frames a second two of its three frames
+  // show the button well above its size. A back-eased or many-swing curve spends most of 0.1 s
+  // below or near the rest size and is lost between frames.
   eng::Handle<eng::Object> self(&o);
   eng::Vec3 rest = rest_, amount{Scalevaluenew, Scalevaluenew, 0};
-  pop_ = eng::Tween::Value(o, 0, 1, kPopSeconds, [self, rest, amount](float k) {
-           if (self) self->SetLocalScale(rest + amount * std::sin(eng::kPi * k));
-         }).SetEase(eng::Ease::easeOutBack);
+  pop_ = eng::Tween::Value(o, 0, 1, kPopSeconds, [self, rest, amount](float t) {
+    if (self) self->SetLocalScale(rest + amount * std::sin(eng::kPi * t));
+  });
   if (isonce) return;
   isonce = true;
   if (SoundManager* sound = SoundManager::Obj.get()) sound->PlayOtherSound(sound->Button, false, 1);
