@@ -7,11 +7,6 @@
 
 PE_COMPONENT(SetPlayerAnimation, eng::Component) { t.Field("PlayerAnim", &SetPlayerAnimation::PlayerAnim); }
 
-PE_COMPONENT(Chestboxanim, eng::Component) {
-  t.Field("Checkboxanim", &Chestboxanim::Checkboxanim);
-  t.Field("Cameraoffsetvalue", &Chestboxanim::Cameraoffsetvalue);
-}
-
 const char* SetPlayerAnimation::AnimName(PlayerAnimType type) {
   switch (type) {
     case PlayerAnimType::Idle: return "Idle";

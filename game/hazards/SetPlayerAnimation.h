@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
 
 namespace eng {
 class Collider2D;
@@ -18,11 +16,4 @@ class SetPlayerAnimation : public eng::Component {
   static const char* AnimName(PlayerAnimType type);
 
   void TriggerEnter(eng::Collider2D& other) override;
-};
-
-// The chest round's animator and how far the camera stands off for it, kept for the scene.
-class Chestboxanim : public eng::Component {
- public:
-  eng::Handle<eng::Animator> Checkboxanim;
-  float Cameraoffsetvalue = 4;
 };

@@ -1,12 +1,7 @@
-#include "game/hazards/EffectTimers.h"
+#include "game/hazards/Disableit.h"
 
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Object.h"
-#include "engine/core/World.h"
-
-PE_COMPONENT(AutoDestroy, eng::Component) { t.Field("duration", &AutoDestroy::duration); }
-
-void AutoDestroy::Started() { world().Destroy(&object(), duration); }
 
 PE_COMPONENT(Disableit, eng::Component) {
   t.Field("Timervalue", &Disableit::Timervalue);

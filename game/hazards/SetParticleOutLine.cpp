@@ -1,12 +1,11 @@
-#include "game/hazards/CameraBlur.h"
+#include "game/hazards/SetParticleOutLine.h"
 
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "game/hazards/BlurController.h"
 #include "game/hazards/HeroLink.h"
-
-PE_COMPONENT(BlurController, eng::BlurEffect) { t.Field("blurShader", &BlurController::blurShader); }
 
 PE_COMPONENT(SetParticleOutLine, eng::Component) {
   t.Field("SetOutLine", &SetParticleOutLine::SetOutLine);
