@@ -1,6 +1,7 @@
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 
@@ -17,7 +18,8 @@ struct TweenState {
   Vec3 from, to;  // Value tweens use x
   float duration = 0, delay = 0, elapsed = 0;
   Ease ease = Ease::linear;
-  bool unscaled = false, started = false, done = false, pingPong = false, backwards = false;
+  bool unscaled = false, started = false, done = false, backwards = false;
+  TweenRef::Loop loop = TweenRef::Loop::Restart;
   int loops = 1;
   std::function<void(float)> onUpdate;
   std::function<void()> onComplete;
@@ -40,10 +42,10 @@ TweenRef& TweenRef::SetIgnoreTimeScale(bool unscaled) {
   if (s_) s_->unscaled = unscaled;
   return *this;
 }
-TweenRef& TweenRef::SetLoops(int count, bool pingPong) {
+TweenRef& TweenRef::SetLoops(int count, Loop loop) {
   if (s_) {
     s_->loops = count;
-    s_->pingPong = pingPong;
+    s_->loop = loop;
   }
   return *this;
 }
@@ -148,8 +150,15 @@ void Tweens::Animate() {
     if (!end) continue;
     if (s->loops < 0 || s->loops > 1) {
       if (s->loops > 1) --s->loops;
-      s->elapsed = s->delay;
-      if (s->pingPong) s->backwards = !s->backwards;
+      // The time past the end belongs to the next time round, so loops do not drift.
+      s->elapsed = s->duration > 0 ? s->delay + std::fmod(s->elapsed - s->delay - s->duration, s->duration)
+                                   : s->delay;
+      if (s->loop == TweenRef::Loop::Yoyo) s->backwards = !s->backwards;
+      if (s->loop == TweenRef::Loop::Incremental && s->kind != TweenKind::Punch) {
+        Vec3 change = s->to - s->from;
+        s->from = s->to;
+        s->to = s->to + change;
+      }
       continue;
     }
     s->done = true;
@@ -191,12 +200,16 @@ TweenRef Make(Object& target, TweenKind kind, Axis axis, Vec3 to, float seconds)
 TweenRef Move(Object& t, Vec3 to, float s) { return Make(t, TweenKind::Move, Axis::All, to, s); }
 TweenRef MoveX(Object& t, float to, float s) { return Make(t, TweenKind::Move, Axis::X, {to, 0, 0}, s); }
 TweenRef MoveY(Object& t, float to, float s) { return Make(t, TweenKind::Move, Axis::Y, {0, to, 0}, s); }
+TweenRef MoveZ(Object& t, float to, float s) { return Make(t, TweenKind::Move, Axis::Z, {0, 0, to}, s); }
 TweenRef MoveLocal(Object& t, Vec3 to, float s) { return Make(t, TweenKind::MoveLocal, Axis::All, to, s); }
 TweenRef MoveLocalX(Object& t, float to, float s) {
   return Make(t, TweenKind::MoveLocal, Axis::X, {to, 0, 0}, s);
 }
 TweenRef MoveLocalY(Object& t, float to, float s) {
   return Make(t, TweenKind::MoveLocal, Axis::Y, {0, to, 0}, s);
+}
+TweenRef MoveLocalZ(Object& t, float to, float s) {
+  return Make(t, TweenKind::MoveLocal, Axis::Z, {0, 0, to}, s);
 }
 TweenRef Scale(Object& t, Vec3 to, float s) { return Make(t, TweenKind::Scale, Axis::All, to, s); }
 TweenRef PunchScale(Object& t, Vec3 amount, float s) {

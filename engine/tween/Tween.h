@@ -26,8 +26,11 @@ class TweenRef {
   TweenRef& SetEase(Ease e);
   TweenRef& SetDelay(float seconds);
   TweenRef& SetIgnoreTimeScale(bool unscaled = true);
-  // Plays `count` times (-1: for ever), every other time backwards when `pingPong`.
-  TweenRef& SetLoops(int count, bool pingPong = false);
+  // Plays `count` times (-1: for ever): each time from the start again (`Restart`), every other
+  // time backwards (`Yoyo`), or each time on from where the last one ended by the same change
+  // (`Incremental`). The delay is waited once, before the first time.
+  enum class Loop { Restart, Yoyo, Incremental };
+  TweenRef& SetLoops(int count, Loop loop = Loop::Restart);
   TweenRef& SetOnUpdate(std::function<void(float)> fn);
   TweenRef& SetOnComplete(std::function<void()> fn);
   bool IsRunning() const;
@@ -57,9 +60,11 @@ enum class Axis { All, X, Y, Z };
 TweenRef Move(Object& target, Vec3 to, float seconds);
 TweenRef MoveX(Object& target, float to, float seconds);
 TweenRef MoveY(Object& target, float to, float seconds);
+TweenRef MoveZ(Object& target, float to, float seconds);
 TweenRef MoveLocal(Object& target, Vec3 to, float seconds);
 TweenRef MoveLocalX(Object& target, float to, float seconds);
 TweenRef MoveLocalY(Object& target, float to, float seconds);
+TweenRef MoveLocalZ(Object& target, float to, float seconds);
 TweenRef Scale(Object& target, Vec3 to, float seconds);
 // Swings the scale by `amount` and back to where it was.
 TweenRef PunchScale(Object& target, Vec3 amount, float seconds);

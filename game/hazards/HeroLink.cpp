@@ -22,8 +22,9 @@ void Play(const eng::AudioClip* clip) { Play(nullptr, clip); }
 void Play(eng::AudioSource* source, const eng::AudioClip* clip, bool loop, float volume) {
   if (clip && Link().playWith) Link().playWith(source, clip, loop, volume);
 }
-void AnimateHero(const std::string& name) {
-  if (Link().animate) Link().animate(name);
+void SetHeroAnim(const std::string& name) {
+  if (Link().setAnim) Link().setAnim(name);
 }
+eng::Camera* LevelCamera() { return Link().levelCamera ? Link().levelCamera() : nullptr; }
 
 }  // namespace hazards

@@ -8,6 +8,7 @@
 namespace eng {
 class AudioClip;
 class AudioSource;
+class Camera;
 }  // namespace eng
 
 // What the hazards need from the level above them: the hero, its fate, the game's sound
@@ -27,10 +28,13 @@ struct HeroLink {
   std::function<void(eng::AudioSource*, const eng::AudioClip*)> play;
   // The same with the loop switch and the volume the caller chooses.
   std::function<void(eng::AudioSource*, const eng::AudioClip*, bool loop, float volume)> playWith;
-  // Only the hero's animation (a plant's sting shows the death pose without ending the level).
-  std::function<void(const std::string& name)> animate;
   // The speed of a waypoint group (its Checkpoint), units per second; -1 when it has none.
   std::function<float(const eng::Object& group)> groupSpeed;
+  // Hands the hero one of its animations by name ("Happy", "Finish", ...); only the pose: a plant's
+  // sting shows "Die" without ending the level.
+  std::function<void(const std::string& name)> setAnim;
+  // The camera the level is seen through, or nullptr.
+  std::function<eng::Camera*()> levelCamera;
 };
 
 HeroLink& Link();
@@ -42,6 +46,7 @@ void HeroLaserHit();
 void Play(eng::AudioSource* source, const eng::AudioClip* clip);
 void Play(const eng::AudioClip* clip);
 void Play(eng::AudioSource* source, const eng::AudioClip* clip, bool loop, float volume);
-void AnimateHero(const std::string& name);
+void SetHeroAnim(const std::string& name);
+eng::Camera* LevelCamera();
 
 }  // namespace hazards

@@ -25,7 +25,7 @@ void TreeController::TriggerEnter(eng::Collider2D& other) {
     if (Anim) Anim->SetTrigger("Die");
     hazards::DisableColliders(object(), true);
   } else if (tag == "Player") {
-    hazards::AnimateHero("Die");
+    hazards::SetHeroAnim("Die");
   }
 }
 

@@ -1,8 +1,10 @@
 // Gives the hazards their way to the hero, the HUD's fail page, the sound channels and the
-// waypoint groups' speeds, all of which live above them.
+// waypoint groups' speeds, the hero's reactions and the level camera, all of which live above
+// them.
 #include "engine/core/Handle.h"
 #include "game/core/SoundManager.h"
 #include "game/hazards/HeroLink.h"
+#include "game/level/Camfollow.h"
 #include "game/level/Checkpoint.h"
 #include "game/level/IngameUIhandler.h"
 #include "game/level/Playercontroller.h"
@@ -38,13 +40,14 @@ const bool kFilled = [] {
     else
       sound->PlayOtherSound(clip, loop, volume);
   };
-  link.animate = [](const std::string& name) {
-    if (Playercontroller* hero = Playercontroller::Obj.get()) hero->SetPlayerAnim(name);
-  };
   link.groupSpeed = [](const eng::Object& group) {
     const Checkpoint* c = group.GetComponent<Checkpoint>();
     return c ? c->Assignspeedtoplayer : -1.f;
   };
+  link.setAnim = [](const std::string& name) {
+    if (Playercontroller* hero = Playercontroller::Obj.get()) hero->SetPlayerAnim(name);
+  };
+  link.levelCamera = []() -> eng::Camera* { return Camfollow::Obj ? Camfollow::Obj->Thiscamera.get() : nullptr; };
   return true;
 }();
 

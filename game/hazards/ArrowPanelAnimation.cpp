@@ -1,0 +1,53 @@
+#include "game/hazards/ArrowPanelAnimation.h"
+
+#include <cstddef>
+#include <string>
+
+#include "engine/core/FieldTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+// Material `index` of the renderer as its own copy, or nullptr (with one warning) when the
+// renderer has no such material.
+eng::Material* MaterialAt(eng::Renderer& renderer, int index, bool& warned, const eng::Component& who) {
+  auto& mats = renderer.materials();
+  if (index >= 0 && std::size_t(index) < mats.size() && mats[std::size_t(index)]) return mats[std::size_t(index)].get();
+  if (!warned)
+    eng::LogWarning(who.object().Path() + ": its renderer has no material " + std::to_string(index) +
+                    " to scroll");
+  warned = true;
+  return nullptr;
+}
+
+}  // namespace
+
+PE_COMPONENT(ArrowPanelAnimation, eng::Component) {
+  t.Field("AnimationSpeed", &ArrowPanelAnimation::AnimationSpeed);
+  t.Field("ToLeft", &ArrowPanelAnimation::ToLeft);
+  t.Field("backward", &ArrowPanelAnimation::backward);
+  t.Field("front", &ArrowPanelAnimation::front);
+  t.Field("offset", &ArrowPanelAnimation::offset);
+  t.Field("indexValue", &ArrowPanelAnimation::indexValue);
+}
+
+void ArrowPanelAnimation::PhysicsStep() {
+  offset = float(world().time().time) * AnimationSpeed;
+  eng::Renderer* renderer = GetComponent<eng::Renderer>();
+  if (!renderer) return;
+  eng::Material* first = MaterialAt(*renderer, 0, warned_, *this);
+  eng::Material* target = MaterialAt(*renderer, indexValue, warned_, *this);
+  if (!first || !target) return;
+  eng::Vec2 kept = first->mainTextureOffset;
+  if (front) {
+    if (backward) offset = -offset;
+    target->mainTextureOffset = {kept.x, offset};
+  } else {
+    if (ToLeft) offset = -offset;
+    target->mainTextureOffset = {offset, kept.y};
+  }
+}
