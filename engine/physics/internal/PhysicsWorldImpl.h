@@ -13,6 +13,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsTrace.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
 namespace eng {
@@ -154,6 +155,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
 
   World& world;
   b2World b2;
+  PhysicsTap tap;  // every change to b2 goes through it
   int velocityIterations = 8;
   int positionIterations = 3;
   LayerTable layers;
