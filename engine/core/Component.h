@@ -71,7 +71,10 @@ class Component : public Lived {
  public:
   // Contacts, touches and particles, delivered by the engine's services.
   virtual void TriggerEnter(Collider2D& /*other*/) {}
-  virtual void TriggerStay(Collider2D& /*other*/) {}
+  // Sent every physics step while overlapping, to components that override it (the first call
+  // to this default marks the component as not listening; an override must not call it).
+  virtual void TriggerStay(Collider2D& /*other*/) { hearsTriggerStay_ = false; }
+  bool HearsTriggerStay() const { return hearsTriggerStay_; }
   virtual void TriggerExit(Collider2D& /*other*/) {}
   virtual void CollisionEnter(const Collision2D& /*collision*/) {}
   virtual void CollisionExit(const Collision2D& /*collision*/) {}
@@ -96,6 +99,7 @@ class Component : public Lived {
   bool started_ = false;
   bool destroying_ = false;
   bool queuedForDestroy_ = false;
+  bool hearsTriggerStay_ = true;  // until the default TriggerStay has run once
   size_t liveIndex_ = 0;
 };
 

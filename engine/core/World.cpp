@@ -271,6 +271,7 @@ std::unique_ptr<Object> World::CloneTree(const Object& src, CloneMap& map) {
   o->localPosition_ = src.localPosition_;
   o->localRotation_ = src.localRotation_;
   o->localScale_ = src.localScale_;
+  o->Moved();
   map.objects[&src] = o.get();
   for (auto& c : src.components_) {
     if (c->queuedForDestroy_) continue;
@@ -307,6 +308,7 @@ Object* World::Instantiate(const Object& original, Object* parent) {
     copy->localPosition_ = original.position();
     copy->localRotation_ = original.rotation();
     copy->localScale_ = original.lossyScale();
+    copy->Moved();
   }
   return Adopt(std::move(copy), parent);
 }

@@ -29,6 +29,7 @@ void Rigidbody2D::SetBodyType(BodyType type) {
                  : type == BodyType::Static  ? b2_staticBody
                                              : b2_dynamicBody;
   physics_->impl().tap.SetType(rec_->body, t);
+  physics_->impl().kinDirty = true;
   rec_->driven = false;
   physics_->impl().ApplyMass(*rec_);
 }
@@ -77,9 +78,11 @@ void Rigidbody2D::SetSimulated(bool on) {
     // Its colliders stop touching anything: they report their exits like disabled ones.
     for (uint32_t id : rec_->colliders) im.RemovePairs(id);
     im.tap.SetEnabled(rec_->body, false);
+    im.kinDirty = true;
     im.RunDeliveries();
   } else {
     im.tap.SetEnabled(rec_->body, true);
+    im.kinDirty = true;
     im.tap.SetAwake(rec_->body, true);
   }
 }

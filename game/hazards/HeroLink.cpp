@@ -20,4 +20,8 @@ void Play(eng::AudioSource* source, const eng::AudioClip* clip) {
 }
 void Play(const eng::AudioClip* clip) { Play(nullptr, clip); }
 
+void PlayLoop(eng::AudioSource* source, const eng::AudioClip* clip) {
+  if (source && clip && Link().playLoop) Link().playLoop(source, clip);
+}
+
 }  // namespace hazards

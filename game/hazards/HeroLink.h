@@ -24,6 +24,8 @@ struct HeroLink {
   // Through the sound manager, so the player's sound switch holds; a null source plays on the
   // shared effects channel.
   std::function<void(eng::AudioSource*, const eng::AudioClip*)> play;
+  // The same, looping on `source` until it is stopped.
+  std::function<void(eng::AudioSource*, const eng::AudioClip*)> playLoop;
   // The speed of a waypoint group (its Checkpoint), units per second; -1 when it has none.
   std::function<float(const eng::Object& group)> groupSpeed;
 };
@@ -36,5 +38,6 @@ void KillHero();
 void HeroLaserHit();
 void Play(eng::AudioSource* source, const eng::AudioClip* clip);
 void Play(const eng::AudioClip* clip);
+void PlayLoop(eng::AudioSource* source, const eng::AudioClip* clip);
 
 }  // namespace hazards

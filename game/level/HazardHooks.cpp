@@ -30,6 +30,9 @@ const bool kFilled = [] {
     else
       sound->PlayOtherSound(clip, false, 1);
   };
+  link.playLoop = [](eng::AudioSource* source, const eng::AudioClip* clip) {
+    if (SoundManager* sound = SoundManager::Obj.get()) sound->PlayOtherSound(source, clip, true, 1);
+  };
   link.groupSpeed = [](const eng::Object& group) {
     const Checkpoint* c = group.GetComponent<Checkpoint>();
     return c ? c->Assignspeedtoplayer : -1.f;

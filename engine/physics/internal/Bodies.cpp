@@ -52,6 +52,7 @@ BodyRec* PhysicsWorld2D::Impl::NewBody(Object& o, Rigidbody2D* rb) {
   rec->pos = p;
   rec->rot = q;
   rec->angle = angle;
+  rec->synced = Object::MoveClock();
   def.userData.pointer = reinterpret_cast<uintptr_t>(rec.get());
   rec->body = tap.trace ? tap.trace->CreateBody(b2, def) : b2.CreateBody(&def);
   rec->index = bodies.size();
@@ -61,6 +62,7 @@ BodyRec* PhysicsWorld2D::Impl::NewBody(Object& o, Rigidbody2D* rb) {
 }
 
 void PhysicsWorld2D::Impl::DeleteBody(BodyRec* rec) {
+  kinDirty = true;
   WakeContacts(rec->body);
   if (tap.trace)
     tap.trace->DestroyBody(b2, rec->body);

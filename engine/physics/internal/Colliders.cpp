@@ -101,6 +101,7 @@ void PhysicsWorld2D::Impl::Unhome(uint32_t id) {
 
 void PhysicsWorld2D::Impl::DestroyFixtures(Slot& s, BodyRec& rec) {
   if (s.fixtures.empty()) return;
+  kinDirty = true;
   // Bodies resting on the shape fall once it is gone, even if they had gone to sleep on it.
   for (b2ContactEdge* e = rec.body->GetContactList(); e; e = e->next) tap.SetAwake(e->other, true);
   for (b2Fixture* f : s.fixtures) {
@@ -200,6 +201,7 @@ void PhysicsWorld2D::Impl::BuildFixtures(uint32_t id) {
     rec.massDirty = true;
     anyMassDirty = true;
   }
+  kinDirty = true;
   // A new shape under sleeping bodies wakes them so that they feel it.
   WakeOverlapping(rec.body);
 }

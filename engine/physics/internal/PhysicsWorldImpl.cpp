@@ -77,6 +77,7 @@ void PhysicsWorld2D::Impl::Refilter() {
     e.n = int32_t(tap.trace->layerTables.size() - 1);
     tap.trace->Add(PhysicsTrace::Op::Refilter, nullptr, e);
   }
+  kinDirty = true;
   for (b2Body* b = b2.GetBodyList(); b; b = b->GetNext()) {
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
     b->SetAwake(true);  // a sleeping pair is filtered again only once a body wakes

@@ -8,10 +8,27 @@ namespace eng {
 using namespace physics_detail;
 
 void PhysicsWorld2D::Impl::SyncBefore(float dt) {
+  const uint64_t now = Object::MoveClock();
   for (auto& recPtr : bodies) {
     BodyRec& rec = *recPtr;
     Object& o = *rec.object;
     b2Body* b = rec.body;
+    // Nothing to read when neither the object, its parents nor its colliders' objects moved
+    // since the last look (most shapes in a chamber sit still).
+    const uint64_t synced = rec.synced;
+    rec.synced = now;
+    bool moved = o.LastMoved() > synced;
+    for (size_t i = 0; !moved && i < rec.colliders.size(); ++i)
+      moved = slots[rec.colliders[i]].collider->object().LastMoved() > synced;
+    if (!moved) {
+      if (rec.driven) {
+        tap.SetLinearVelocity(b, b2Vec2(0, 0));
+        tap.SetAngularVelocity(b, 0);
+        rec.driven = false;
+      }
+      continue;
+    }
+    if (b->GetType() != b2_dynamicBody) kinDirty = true;
     Vec3 p = o.position();
     Quat q = o.rotation();
     if (!(p == rec.pos) || !(q == rec.rot)) {
@@ -92,6 +109,8 @@ void PhysicsWorld2D::Impl::WriteBack() {
       }
       rec.angle = ba;
     }
+    // The object is where the body put it: nothing for the next step to read back.
+    if (rec.synced < Object::MoveClock() && o.LastMoved() == Object::MoveClock()) rec.synced = Object::MoveClock();
   }
 }
 
