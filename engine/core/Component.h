@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -62,9 +63,12 @@ class Component : public Lived {
   virtual void Created() {}
   virtual void Enabled() {}
   virtual void Started() {}
-  virtual void PhysicsStep() {}
-  virtual void Frame() {}
-  virtual void AfterFrame() {}
+  // The world calls these on every live component; the first call to a default marks the
+  // component as not needing it, so most components (colliders, bodies, pictures, every drop's
+  // parts) cost nothing per frame afterwards. An override must not call these defaults.
+  virtual void PhysicsStep() { hooks_ &= uint8_t(~kPhysicsStepHook); }
+  virtual void Frame() { hooks_ &= uint8_t(~kFrameHook); }
+  virtual void AfterFrame() { hooks_ &= uint8_t(~kAfterFrameHook); }
   virtual void Disabled() {}
   virtual void Destroyed() {}
 
@@ -100,6 +104,8 @@ class Component : public Lived {
   bool destroying_ = false;
   bool queuedForDestroy_ = false;
   bool hearsTriggerStay_ = true;  // until the default TriggerStay has run once
+  static constexpr uint8_t kPhysicsStepHook = 1, kFrameHook = 2, kAfterFrameHook = 4;
+  uint8_t hooks_ = kPhysicsStepHook | kFrameHook | kAfterFrameHook;  // those not yet found empty
   size_t liveIndex_ = 0;
 };
 

@@ -340,7 +340,8 @@ void World::Frame(float realDt) {
     RunStarts();
     size_t n = live_.size();
     for (size_t i = 0; i < n; ++i)
-      if (Component* c = live_[i]; c && c->on_ && c->started_) c->PhysicsStep();
+      if (Component* c = live_[i]; c && c->on_ && c->started_ && (c->hooks_ & Component::kPhysicsStepHook))
+        c->PhysicsStep();
     for (size_t i = 0; i < serviceList_.size(); ++i) serviceList_[i]->PhysicsStep(Time::kFixedDeltaTime);
     time_.fixedTime += Time::kFixedDeltaTime;
     time_.deltaTime = dt;
@@ -351,12 +352,13 @@ void World::Frame(float realDt) {
   RunStarts();
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i)
-    if (Component* c = live_[i]; c && c->on_ && c->started_) c->Frame();
+    if (Component* c = live_[i]; c && c->on_ && c->started_ && (c->hooks_ & Component::kFrameHook)) c->Frame();
   scheduler_.Run();
   for (size_t i = 0; i < serviceList_.size(); ++i) serviceList_[i]->Animate();
   n = live_.size();
   for (size_t i = 0; i < n; ++i)
-    if (Component* c = live_[i]; c && c->on_ && c->started_) c->AfterFrame();
+    if (Component* c = live_[i]; c && c->on_ && c->started_ && (c->hooks_ & Component::kAfterFrameHook))
+      c->AfterFrame();
   for (size_t i = 0; i < serviceList_.size(); ++i) serviceList_[i]->Render();
   RunDestroyQueue();
   auto pending = std::move(endOfFrame_);

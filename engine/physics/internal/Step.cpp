@@ -18,8 +18,10 @@ void PhysicsWorld2D::Impl::SyncBefore(float dt) {
     const uint64_t synced = rec.synced;
     rec.synced = now;
     bool moved = o.LastMoved() > synced;
-    for (size_t i = 0; !moved && i < rec.colliders.size(); ++i)
-      moved = slots[rec.colliders[i]].collider->object().LastMoved() > synced;
+    for (size_t i = 0; !moved && i < rec.colliders.size(); ++i) {
+      const Object& co = slots[rec.colliders[i]].collider->object();
+      moved = &co != &o && co.LastMoved() > synced;
+    }
     if (!moved) {
       if (rec.driven) {
         tap.SetLinearVelocity(b, b2Vec2(0, 0));
