@@ -186,16 +186,20 @@ BENCHMARK(LiquidLevelBareBox2D)->Arg(30)->Arg(60)->Arg(90)->Unit(benchmark::kMil
 void OursOverBare(benchmark::State& state, const LevelRun& run) {
   int drops = int(state.range(0));
   eng::PhysicsTrace trace = Record(drops, run);
-  double ours = 0, bare = 0, error = 0, bodies = 0;
+  double ours = 0, bare = 0, error = 0, bodies = 0, bestOurs = INFINITY, bestBare = INFINITY;
   for (auto _ : state) {
     Bare b(trace);
     auto t0 = Clock::now();
     b.Run();
-    bare += std::chrono::duration<double>(Clock::now() - t0).count();
+    double tb = std::chrono::duration<double>(Clock::now() - t0).count();
     Ours o(drops, run);
     t0 = Clock::now();
     o.Run();
-    ours += std::chrono::duration<double>(Clock::now() - t0).count();
+    double to = std::chrono::duration<double>(Clock::now() - t0).count();
+    bare += tb;
+    ours += to;
+    bestBare = std::min(bestBare, tb);
+    bestOurs = std::min(bestOurs, to);
     std::vector<eng::Vec2> places = o.physics().BodyPlaces();
     error = std::max(error, PlaceError(places, eng::BodyPlaces(b.replay.world)));
     bodies = double(places.size());
@@ -207,15 +211,17 @@ void OursOverBare(benchmark::State& state, const LevelRun& run) {
   state.counters["ours_realtime_factor"] = steps * kStep / ours;
   state.counters["bare_realtime_factor"] = steps * kStep / bare;
   state.counters["ratio"] = ours / bare;
+  // The fastest run of each: the one the shared machine disturbed least.
+  state.counters["ratio_best"] = bestOurs / bestBare;
   state.counters["bodies_at_end"] = bodies;
   state.counters["place_error"] = error;
 }
 
 void LiquidLevelOursOverBare(benchmark::State& state) { OursOverBare(state, kLiquid); }
-BENCHMARK(LiquidLevelOursOverBare)->Arg(30)->Arg(60)->Arg(90)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(LiquidLevelOursOverBare)->Arg(30)->Arg(60)->Arg(90)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The creature level: the shark is a kinematic trigger driven along its path.
 void CreatureLevelOursOverBare(benchmark::State& state) { OursOverBare(state, kCreatures); }
-BENCHMARK(CreatureLevelOursOverBare)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(CreatureLevelOursOverBare)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -66,9 +66,9 @@ class Component : public Lived {
   // The world calls these on every live component; the first call to a default marks the
   // component as not needing it, so most components (colliders, bodies, pictures, every drop's
   // parts) cost nothing per frame afterwards. An override must not call these defaults.
-  virtual void PhysicsStep() { hooks_ &= uint8_t(~kPhysicsStepHook); }
-  virtual void Frame() { hooks_ &= uint8_t(~kFrameHook); }
-  virtual void AfterFrame() { hooks_ &= uint8_t(~kAfterFrameHook); }
+  virtual void PhysicsStep() { DropHook(kPhysicsStepHook); }
+  virtual void Frame() { DropHook(kFrameHook); }
+  virtual void AfterFrame() { DropHook(kAfterFrameHook); }
   virtual void Disabled() {}
   virtual void Destroyed() {}
 
@@ -106,6 +106,7 @@ class Component : public Lived {
   bool hearsTriggerStay_ = true;  // until the default TriggerStay has run once
   static constexpr uint8_t kPhysicsStepHook = 1, kFrameHook = 2, kAfterFrameHook = 4;
   uint8_t hooks_ = kPhysicsStepHook | kFrameHook | kAfterFrameHook;  // those not yet found empty
+  void DropHook(uint8_t hook);  // in World.cpp: also clears the world's copy
   size_t liveIndex_ = 0;
 };
 
