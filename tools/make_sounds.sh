@@ -602,3 +602,114 @@ make_hazard_sounds() {
 }
 
 make_hazard_sounds
+
+# ---- Creatures and laser beams ----------------------------------------------------------------
+# Self-contained: makes its clips after the ones above and adds them to clips.json.
+make_creature_sounds() {
+  local i n
+
+  # A shark's bite: two quick jaws snapping shut, a low thump under a dry click.
+  tone "$work/jaw_thump.wav" "$(samples 0.12)" 260 0.02 sine 190/70 1 triangle 95/40 0.5
+  FX="bandpass 2600 1.2q" tone "$work/jaw_click.wav" "$(samples 0.03)" 900 0.005 whitenoise 0 1
+  mixdown "$work/jaw.wav" 0.7 "$work/jaw_thump.wav" 0.45 "$work/jaw_click.wav"
+  at 0.11 "$work/jaw.wav" "$work/jaw_at.wav"
+  mixdown "$work/bite.wav" 0.6 "$work/jaw.wav" 0.75 "$work/jaw_at.wav"
+  master_shot "$work/bite.wav" Bite "$EFFECT_RMS" 0.03
+
+  # A fin through the water: a soft swish rising and falling, a couple of bubbles after it.
+  gen "$work/swish.wav" 1 synth 0.55 pinknoise bandpass 700 0.9q bend -f 40 0,500,0.25 0,-700,0.26 \
+    lowpass 3000 fade h 0.18 -0 0.3
+  local swim=(0.75 "$work/swish.wav")
+  i=0
+  for n in 0.3:420 0.38:560; do
+    ATT=0.01 tone "$work/sbub$i.wav" "$(samples 0.06)" 220 0.02 sine "${n#*:}/$((${n#*:} * 2))" 1
+    at "${n%%:*}" "$work/sbub$i.wav" "$work/sbub_at$i.wav"
+    swim+=(0.2 "$work/sbub_at$i.wav")
+    i=$((i + 1))
+  done
+  mixdown "$work/swim.wav" "${swim[@]}"
+  master_shot "$work/swim.wav" SwimSplash "$EFFECT_RMS" 0.1
+
+  # Burnt by lava: a flare of hiss that falls away into a puff, with a cartoon "fwoomp" beneath.
+  gen "$work/burn_hiss.wav" 1 synth 0.9 whitenoise highpass 1800 lowpass 6500 tremolo 17 50 \
+    fade q 0.01 -0 0.7
+  tone "$work/burn_fwoomp.wav" "$(samples 0.35)" 60 0.1 sine 260/90 1 triangle 130/50 0.4
+  mixdown "$work/burn.wav" 0.55 "$work/burn_hiss.wav" 0.5 "$work/burn_fwoomp.wav"
+  master_shot "$work/burn.wav" CreatureBurn "$EFFECT_RMS" 0.25
+
+  # Blown up: a round boom that rolls off, and a poof of smoke over it.
+  tone "$work/blast_boom.wav" "$(samples 0.7)" 45 0.1 sine 160/38 1 triangle 80:30 0.6
+  gen "$work/blast_poof.wav" 1 synth 0.6 brownnoise lowpass 1400 fade q 0.004 -0 0.55
+  gen "$work/blast_crack.wav" 1 synth 0.03 whitenoise gain -6 highpass 1500 fade q 0.001 -0 0.028
+  mixdown "$work/blast.wav" 0.6 "$work/blast_boom.wav" 0.45 "$work/blast_poof.wav" 0.2 "$work/blast_crack.wav"
+  master_shot "$work/blast.wav" CreatureBlast "$EFFECT_RMS" 0.2
+
+  # Cut or crushed, told as a cartoon would: a wet splat with a short squelch bending down.
+  FX="lowpass 2200 highpass 120" tone "$work/splat_n.wav" "$(samples 0.25)" 90 0.08 pinknoise 0 1
+  tone "$work/splat_sq.wav" "$(samples 0.16)" 120 0.04 sine 520/160 1 sine 1040/320 0.3
+  mixdown "$work/splat.wav" 0.6 "$work/splat_n.wav" 0.5 "$work/splat_sq.wav"
+  master_shot "$work/splat.wav" CreatureSplat "$EFFECT_RMS" 0.06
+
+  # Acid or gas: a fizzing of small bubbles.
+  gen "$work/fizz.wav" 1 synth 0.8 whitenoise highpass 3500 tremolo 23 70 tremolo 9 40 fade q 0.02 -0 0.5
+  master_shot "$work/fizz.wav" AcidFizz "$EFFECT_RMS" 0.2
+
+  # The beam's hum: a loop of exactly one second of sines on whole numbers of hertz, so it starts
+  # and ends at zero and its seam is silent; 110 against 111 Hz beats once a second.
+  gen "$work/hum.wav" 4 synth 1 sine 110 sine 111 sine 220 sine 330 remix 1v0.3,2v0.3,3v0.25,4v0.1
+  master_loop "$work/hum.wav" LaserHum "$((EFFECT_RMS - 10))"
+
+  # The beam meeting the hero or a creature: an electric zap.
+  gen "$work/zap.wav" 1 synth 0.28 sawtooth 1800/300 synth 0.28 square amod 60 70 lowpass 5000 \
+    fade q 0.002 -0 0.2
+  master_shot "$work/zap.wav" LaserZap "$EFFECT_RMS" 0.05
+
+  # The impact spark where the beam ends: a crackle of tiny ticks.
+  local spark=()
+  i=0
+  for n in 0:1 0.03:0.6 0.05:0.8 0.09:0.4 0.12:0.5; do
+    FX="highpass 4000" tone "$work/tick$i.wav" "$(samples 0.012)" 2000 0.003 whitenoise 0 1
+    at "${n%%:*}" "$work/tick$i.wav" "$work/tick_at$i.wav"
+    spark+=("$(calc "${n#*:} * 0.5")" "$work/tick_at$i.wav")
+    i=$((i + 1))
+  done
+  mixdown "$work/spark.wav" "${spark[@]}"
+  master_shot "$work/spark.wav" LaserSpark "$EFFECT_RMS" 0.02
+
+  # A rail-gun slug striking: a sharp crack and a metal ring.
+  gen "$work/rail_crack.wav" 1 synth 0.05 whitenoise highpass 1200 fade q 0.001 -0 0.045
+  bell "$work/rail_ring.wav" 1700 0.5 60
+  tone "$work/rail_thud.wav" "$(samples 0.2)" 140 0.03 sine 200/70 1
+  mixdown "$work/rail.wav" 0.5 "$work/rail_crack.wav" 0.3 "$work/rail_ring.wav" 0.5 "$work/rail_thud.wav"
+  master_shot "$work/rail.wav" RailImpact "$EFFECT_RMS" 0.1
+
+  # Plasma: a loop of two seconds, a warbling buzz the same way (80 against 81 Hz, and overtones).
+  gen "$work/plasma.wav" 5 synth 2 sine 80 sine 81 sine 160 sine 240 sine 403 \
+    remix 1v0.3,2v0.3,3v0.2,4v0.12,5v0.05
+  master_loop "$work/plasma.wav" PlasmaLoop "$((EFFECT_RMS - 8))"
+}
+
+# Adds "NAME KIND LOOP" clips to the catalogue written above.
+add_creature_clips() {
+  local file="$out/clips.json" entry name kind loop
+  sed -i '$ d' "$file"  # the closing bracket
+  sed -i '$ s/}$/},/' "$file"
+  local first=1
+  for entry in "Bite effect false" "SwimSplash effect false" "CreatureBurn effect false" \
+    "CreatureBlast effect false" "CreatureSplat effect false" "AcidFizz effect false" \
+    "LaserHum effect true" "LaserZap effect false" "LaserSpark effect false" \
+    "RailImpact effect false" "PlasmaLoop effect true"; do
+    read -r name kind loop <<<"$entry"
+    [ $first = 1 ] || echo "," >>"$file"
+    first=0
+    printf '  {"name": "%s", "file": "%s.wav", "loop": %s, "kind": "%s"}' "$name" "$name" "$loop" "$kind" >>"$file"
+  done
+  printf '\n]\n' >>"$file"
+}
+
+make_creature_sounds
+add_creature_clips
+for f in Bite SwimSplash CreatureBurn CreatureBlast CreatureSplat AcidFizz LaserHum LaserZap LaserSpark RailImpact PlasmaLoop; do
+  printf "%-13s %8s %8s %7s %8s\n" "$f" "$(level "$out/$f.wav" "RMS lev dB")" "$(level "$out/$f.wav" "Pk lev dB")" \
+    "$(loudness "$out/$f.wav")" "$(level "$out/$f.wav" "Length s")"
+done

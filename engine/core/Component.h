@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -62,16 +63,22 @@ class Component : public Lived {
   virtual void Created() {}
   virtual void Enabled() {}
   virtual void Started() {}
-  virtual void PhysicsStep() {}
-  virtual void Frame() {}
-  virtual void AfterFrame() {}
+  // The world calls these on every live component; the first call to a default marks the
+  // component as not needing it, so most components (colliders, bodies, pictures, every drop's
+  // parts) cost nothing per frame afterwards. An override must not call these defaults.
+  virtual void PhysicsStep() { DropHook(kPhysicsStepHook); }
+  virtual void Frame() { DropHook(kFrameHook); }
+  virtual void AfterFrame() { DropHook(kAfterFrameHook); }
   virtual void Disabled() {}
   virtual void Destroyed() {}
 
  public:
   // Contacts, touches and particles, delivered by the engine's services.
   virtual void TriggerEnter(Collider2D& /*other*/) {}
-  virtual void TriggerStay(Collider2D& /*other*/) {}
+  // Sent every physics step while overlapping, to components that override it (the first call
+  // to this default marks the component as not listening; an override must not call it).
+  virtual void TriggerStay(Collider2D& /*other*/) { hearsTriggerStay_ = false; }
+  bool HearsTriggerStay() const { return hearsTriggerStay_; }
   virtual void TriggerExit(Collider2D& /*other*/) {}
   virtual void CollisionEnter(const Collision2D& /*collision*/) {}
   virtual void CollisionExit(const Collision2D& /*collision*/) {}
@@ -96,6 +103,10 @@ class Component : public Lived {
   bool started_ = false;
   bool destroying_ = false;
   bool queuedForDestroy_ = false;
+  bool hearsTriggerStay_ = true;  // until the default TriggerStay has run once
+  static constexpr uint8_t kPhysicsStepHook = 1, kFrameHook = 2, kAfterFrameHook = 4;
+  uint8_t hooks_ = kPhysicsStepHook | kFrameHook | kAfterFrameHook;  // those not yet found empty
+  void DropHook(uint8_t hook);  // in World.cpp: also clears the world's copy
   size_t liveIndex_ = 0;
 };
 

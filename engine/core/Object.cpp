@@ -70,6 +70,12 @@ Vec3 Object::lossyScale() const {
   return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
+uint64_t Object::LastMoved() const {
+  uint64_t last = 0;
+  for (const Object* o = this; o; o = o->parent_) last = std::max(last, o->moved_);
+  return last;
+}
+
 Vec3 Object::TransformPoint(Vec3 local) const {
   return position() + rotation() * Scale(lossyScale(), local);
 }
@@ -83,10 +89,12 @@ Vec3 Object::InverseTransformPoint(Vec3 world) const {
 
 void Object::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Moved();
 }
 
 void Object::SetRotation(Quat world) {
   localRotation_ = parent_ ? parent_->rotation().Inverse() * world : world;
+  Moved();
 }
 
 void Object::SetParent(Object* newParent, bool keepWorld) {
@@ -98,6 +106,7 @@ void Object::SetParent(Object* newParent, bool keepWorld) {
   Vec3 scale = lossyScale();
   std::unique_ptr<Object> self = world_->Detach(*this);
   parent_ = newParent;
+  Moved();
   if (newParent)
     newParent->children_.push_back(std::move(self));
   else

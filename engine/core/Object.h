@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,9 +51,18 @@ class Object : public Lived {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Moved();
+  }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q;
+    Moved();
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Moved();
+  }
   Vec3 position() const;
   Quat rotation() const;
   Vec3 lossyScale() const;
@@ -60,8 +70,13 @@ class Object : public Lived {
   void SetRotation(Quat world);
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e.x, e.y, e.z); }
+  void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e.x, e.y, e.z)); }
   void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e.x, e.y, e.z)); }
+  // A stamp of the last change to the place, turn or scale of this object or of any of its
+  // parents: larger than every earlier stamp, so that a reader who remembers MoveClock() knows
+  // whether anything moved since (the physics world skips bodies that did not).
+  uint64_t LastMoved() const;
+  static uint64_t MoveClock() { return moveClock_; }
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
@@ -114,6 +129,9 @@ class Object : public Lived {
   Component* GetComponent(const TypeInfo& type) const;
 
  private:
+  void Moved() { moved_ = ++moveClock_; }
+  static inline uint64_t moveClock_ = 0;
+  uint64_t moved_ = 0;
   friend class World;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

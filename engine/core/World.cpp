@@ -94,6 +94,7 @@ void World::Refresh(Component& c) {
     c.created_ = true;
     c.liveIndex_ = live_.size();
     live_.push_back(&c);
+    liveHooks_.push_back(c.hooks_);
     c.Created();
     if (c.destroying_) return;
     // Created and enabled run as a pair, even for a page that switched itself off when created:
@@ -167,6 +168,7 @@ void World::TeardownComponent(Component& c) {
   scheduler_.StopAll(c);
   if (c.created_ && c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) {
     live_[c.liveIndex_] = nullptr;
+    liveHooks_[c.liveIndex_] = 0;
     ++liveHoles_;
   }
   c.Kill();
@@ -205,11 +207,7 @@ void World::RunDestroyQueue() {
     std::erase_if(o.components_, [c](auto& p) { return p.get() == c; });
   }
   componentDestroyQueue_.clear();
-  if (liveHoles_ > 0) {
-    std::erase(live_, nullptr);
-    for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
-    liveHoles_ = 0;
-  }
+  CompactLive();
 }
 
 void World::UnloadScene() {
@@ -222,11 +220,7 @@ void World::UnloadScene() {
   std::erase_if(roots_, [](auto& r) { return !r->survivesLoad_; });
   destroyQueue_.clear();
   std::erase_if(delayedDestroys_, [](auto& d) { return !d.target; });
-  if (liveHoles_ > 0) {
-    std::erase(live_, nullptr);
-    for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
-    liveHoles_ = 0;
-  }
+  CompactLive();
   for (auto& s : serviceList_) s->SceneUnloaded();
 }
 
@@ -271,6 +265,7 @@ std::unique_ptr<Object> World::CloneTree(const Object& src, CloneMap& map) {
   o->localPosition_ = src.localPosition_;
   o->localRotation_ = src.localRotation_;
   o->localScale_ = src.localScale_;
+  o->Moved();
   map.objects[&src] = o.get();
   for (auto& c : src.components_) {
     if (c->queuedForDestroy_) continue;
@@ -307,6 +302,7 @@ Object* World::Instantiate(const Object& original, Object* parent) {
     copy->localPosition_ = original.position();
     copy->localRotation_ = original.rotation();
     copy->localScale_ = original.lossyScale();
+    copy->Moved();
   }
   return Adopt(std::move(copy), parent);
 }
@@ -319,6 +315,25 @@ Object* World::Instantiate(const Object& original, Vec3 position, Quat rotation,
   raw->SetRotation(rotation);
   raw->parent_ = nullptr;
   return Adopt(std::move(copy), parent);
+}
+
+void World::CompactLive() {
+  if (liveHoles_ == 0) return;
+  std::erase(live_, nullptr);
+  liveHooks_.resize(live_.size());
+  for (size_t i = 0; i < live_.size(); ++i) {
+    live_[i]->liveIndex_ = i;
+    liveHooks_[i] = live_[i]->hooks_;
+  }
+  liveHoles_ = 0;
+}
+
+void Component::DropHook(uint8_t hook) {
+  hooks_ &= uint8_t(~hook);
+  if (!object_ || !created_) return;
+  std::vector<Component*>& live = object_->world().live_;
+  std::vector<uint8_t>& hooks = object_->world().liveHooks_;
+  if (liveIndex_ < live.size() && live[liveIndex_] == this) hooks[liveIndex_] = hooks_;
 }
 
 void World::Frame(float realDt) {
@@ -338,7 +353,8 @@ void World::Frame(float realDt) {
     RunStarts();
     size_t n = live_.size();
     for (size_t i = 0; i < n; ++i)
-      if (Component* c = live_[i]; c && c->on_ && c->started_) c->PhysicsStep();
+      if (liveHooks_[i] & Component::kPhysicsStepHook)
+        if (Component* c = live_[i]; c && c->on_ && c->started_) c->PhysicsStep();
     for (size_t i = 0; i < serviceList_.size(); ++i) serviceList_[i]->PhysicsStep(Time::kFixedDeltaTime);
     time_.fixedTime += Time::kFixedDeltaTime;
     time_.deltaTime = dt;
@@ -349,12 +365,14 @@ void World::Frame(float realDt) {
   RunStarts();
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i)
-    if (Component* c = live_[i]; c && c->on_ && c->started_) c->Frame();
+    if (liveHooks_[i] & Component::kFrameHook)
+      if (Component* c = live_[i]; c && c->on_ && c->started_) c->Frame();
   scheduler_.Run();
   for (size_t i = 0; i < serviceList_.size(); ++i) serviceList_[i]->Animate();
   n = live_.size();
   for (size_t i = 0; i < n; ++i)
-    if (Component* c = live_[i]; c && c->on_ && c->started_) c->AfterFrame();
+    if (liveHooks_[i] & Component::kAfterFrameHook)
+      if (Component* c = live_[i]; c && c->on_ && c->started_) c->AfterFrame();
   for (size_t i = 0; i < serviceList_.size(); ++i) serviceList_[i]->Render();
   RunDestroyQueue();
   auto pending = std::move(endOfFrame_);

@@ -90,6 +90,7 @@ class World {
   size_t LiveComponentCount() const;
 
  private:
+  friend class Component;  // DropHook keeps liveHooks_ in step
   void Activate(Object& o);
   void Deactivate(Object& o);
   void Refresh(Component& c);
@@ -106,6 +107,8 @@ class World {
   bool inPhysics_ = false;
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Component*> live_;  // created components, in creation order; null once destroyed
+  std::vector<uint8_t> liveHooks_;  // beside live_: the hooks each still needs (0 once destroyed)
+  void CompactLive();
   size_t liveHoles_ = 0;
   std::vector<Handle<Component>> pendingStart_;
   std::vector<Handle<Object>> destroyQueue_;

@@ -35,17 +35,20 @@ void Tell(const Handle<Collider3D>& to, const Handle<Collider3D>& other, Fn fn) 
 
 void TouchAreas::PhysicsStep(float) {
   std::vector<Pair> now;
-  std::vector<Shape3D> shapes;
-  shapes.reserve(areas_.size());
-  for (Collider3D* c : areas_) shapes.push_back(c->WorldShape());
-  for (size_t i = 0; i < areas_.size(); ++i)
-    for (size_t j = i + 1; j < areas_.size(); ++j) {
-      Collider3D* a = areas_[i];
-      Collider3D* b = areas_[j];
-      if (!a->isTrigger && !b->isTrigger) continue;
-      if (&a->object() == &b->object()) continue;
-      if (Overlap(shapes[i], shapes[j])) now.push_back({a, b});
-    }
+  // Only pairs with a trigger in them meet; most areas are plain touch areas of pieces.
+  if (std::any_of(areas_.begin(), areas_.end(), [](const Collider3D* c) { return c->isTrigger; })) {
+    shapes_.clear();
+    for (Collider3D* c : areas_) shapes_.push_back(c->WorldShape());
+    for (size_t i = 0; i < areas_.size(); ++i)
+      for (size_t j = i + 1; j < areas_.size(); ++j) {
+        Collider3D* a = areas_[i];
+        Collider3D* b = areas_[j];
+        if (!a->isTrigger && !b->isTrigger) continue;
+        if (&a->object() == &b->object()) continue;
+        if (Overlap(shapes_[i], shapes_[j])) now.push_back({a, b});
+      }
+  }
+  if (now.empty() && touching_.empty()) return;
 
   std::vector<Pair> exits, enters;
   for (const Pair& p : touching_) {

@@ -5,6 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Service.h"
 #include "engine/input/Collider3D.h"
+#include "engine/input/Shape3D.h"
 
 namespace eng {
 
@@ -36,6 +37,7 @@ class TouchAreas : public Service {
   World& world_;
   std::vector<Collider3D*> areas_;  // removed in Disabled, which always precedes destruction
   std::vector<Pair> touching_;
+  std::vector<Shape3D> shapes_;  // kept between steps so that a step allocates nothing
 };
 
 // What a 3D ray hit.

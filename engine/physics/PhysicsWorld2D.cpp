@@ -26,8 +26,9 @@ PhysicsWorld2D* PhysicsWorld2D::Of(World& world) { return world.Get<PhysicsWorld
 Vec2 PhysicsWorld2D::gravity() const { return V(impl_->b2.GetGravity()); }
 
 void PhysicsWorld2D::SetGravity(Vec2 g) {
+  if (impl_->tap.trace) impl_->tap.trace->Add(PhysicsTrace::Op::SetGravity, nullptr, {.v = B(g)});
   impl_->b2.SetGravity(B(g));
-  for (auto& rec : impl_->bodies) rec->body->SetAwake(true);
+  for (auto& rec : impl_->bodies) impl_->tap.SetAwake(rec->body, true);
 }
 
 const LayerTable& PhysicsWorld2D::layers() { return impl_->Layers(); }
@@ -46,6 +47,14 @@ void PhysicsWorld2D::PhysicsStep(float dt) {
   impl_->velocityIterations = velocityIterations;
   impl_->positionIterations = positionIterations;
   impl_->Step(dt);
+}
+
+void PhysicsWorld2D::SetTrace(PhysicsTrace* trace) { impl_->tap.trace = trace; }
+
+std::vector<Vec2> PhysicsWorld2D::BodyPlaces() const {
+  std::vector<Vec2> out;
+  for (b2Vec2 p : eng::BodyPlaces(impl_->b2)) out.push_back(V(p));
+  return out;
 }
 
 size_t PhysicsWorld2D::BodyCount() const { return impl_->bodies.size(); }

@@ -13,6 +13,7 @@ namespace eng {
 
 class Collider2D;
 class Rigidbody2D;
+struct PhysicsTrace;
 class World;
 
 // A ray hit for engine parts that cast many rays (particles): no handle, valid until the next
@@ -65,6 +66,12 @@ class PhysicsWorld2D : public Service {
   void OverlapCircleAll(Vec2 center, float radius, int layerMask, bool hitTriggers,
                         std::vector<Collider2D*>& out);
   Collider2D* OverlapPoint(Vec2 point, int layerMask, bool hitTriggers);
+
+  // From now on every change to the Box2D world is also written to `trace` (nullptr: no more).
+  // Attach it before the world holds any body, or the trace cannot be replayed.
+  void SetTrace(PhysicsTrace* trace);
+  // Where every body is, in Box2D's order (see BodyPlaces).
+  std::vector<Vec2> BodyPlaces() const;
 
   size_t BodyCount() const;
   size_t TouchingPairCount() const;  // trigger and collision pairs currently in contact

@@ -28,7 +28,8 @@ void Rigidbody2D::SetBodyType(BodyType type) {
   b2BodyType t = type == BodyType::Kinematic ? b2_kinematicBody
                  : type == BodyType::Static  ? b2_staticBody
                                              : b2_dynamicBody;
-  rec_->body->SetType(t);
+  physics_->impl().tap.SetType(rec_->body, t);
+  physics_->impl().kinDirty = true;
   rec_->driven = false;
   physics_->impl().ApplyMass(*rec_);
 }
@@ -36,8 +37,8 @@ void Rigidbody2D::SetBodyType(BodyType type) {
 void Rigidbody2D::SetGravityScale(float scale) {
   gravityScale = scale;
   if (rec_) {
-    rec_->body->SetGravityScale(scale);
-    rec_->body->SetAwake(true);
+    physics_->impl().tap.SetGravityScale(rec_->body, scale);
+    physics_->impl().tap.SetAwake(rec_->body, true);
   }
 }
 
@@ -53,18 +54,18 @@ void Rigidbody2D::SetUseAutoMass(bool on) {
 
 void Rigidbody2D::SetLinearDrag(float d) {
   linearDrag = d;
-  if (rec_) rec_->body->SetLinearDamping(std::max(0.f, d));
+  if (rec_) physics_->impl().tap.SetLinearDamping(rec_->body, std::max(0.f, d));
 }
 
 void Rigidbody2D::SetAngularDrag(float d) {
   angularDrag = d;
-  if (rec_) rec_->body->SetAngularDamping(std::max(0.f, d));
+  if (rec_) physics_->impl().tap.SetAngularDamping(rec_->body, std::max(0.f, d));
 }
 
 void Rigidbody2D::SetFreezeRotation(bool on) {
   freezeRotation = on;
   if (!rec_) return;
-  rec_->body->SetFixedRotation(on);
+  physics_->impl().tap.SetFixedRotation(rec_->body, on);
   physics_->impl().ApplyMass(*rec_);
 }
 
@@ -76,11 +77,13 @@ void Rigidbody2D::SetSimulated(bool on) {
   if (!on) {
     // Its colliders stop touching anything: they report their exits like disabled ones.
     for (uint32_t id : rec_->colliders) im.RemovePairs(id);
-    rec_->body->SetEnabled(false);
+    im.tap.SetEnabled(rec_->body, false);
+    im.kinDirty = true;
     im.RunDeliveries();
   } else {
-    rec_->body->SetEnabled(true);
-    rec_->body->SetAwake(true);
+    im.tap.SetEnabled(rec_->body, true);
+    im.kinDirty = true;
+    im.tap.SetAwake(rec_->body, true);
   }
 }
 
@@ -96,8 +99,8 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
     return;
   }
   rec_->driven = false;
-  rec_->body->SetLinearVelocity(B(v));
-  if (v.x != 0 || v.y != 0) rec_->body->SetAwake(true);
+  physics_->impl().tap.SetLinearVelocity(rec_->body, B(v));
+  if (v.x != 0 || v.y != 0) physics_->impl().tap.SetAwake(rec_->body, true);
 }
 
 float Rigidbody2D::angularVelocity() const {
@@ -110,7 +113,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     return;
   }
   rec_->driven = false;
-  rec_->body->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+  physics_->impl().tap.SetAngularVelocity(rec_->body, degreesPerSecond * kDeg2Rad);
 }
 
 float Rigidbody2D::GetMass() const {
@@ -136,37 +139,37 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
   if (!rec_) return;
   physics_->impl().Flush();  // the mass must include colliders added since the last step
   if (mode == ForceMode2D::Impulse)
-    rec_->body->ApplyLinearImpulseToCenter(B(force), true);
+    physics_->impl().tap.ApplyImpulseToCenter(rec_->body, B(force));
   else
-    rec_->body->ApplyForceToCenter(B(force), true);
+    physics_->impl().tap.ApplyForceToCenter(rec_->body, B(force));
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode) {
   if (!rec_) return;
   physics_->impl().Flush();
   if (mode == ForceMode2D::Impulse)
-    rec_->body->ApplyLinearImpulse(B(force), B(worldPoint), true);
+    physics_->impl().tap.ApplyImpulse(rec_->body, B(force), B(worldPoint));
   else
-    rec_->body->ApplyForce(B(force), B(worldPoint), true);
+    physics_->impl().tap.ApplyForce(rec_->body, B(force), B(worldPoint));
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   if (!rec_) return;
   physics_->impl().Flush();
   if (mode == ForceMode2D::Impulse)
-    rec_->body->ApplyAngularImpulse(torque, true);
+    physics_->impl().tap.ApplyAngularImpulse(rec_->body, torque);
   else
-    rec_->body->ApplyTorque(torque, true);
+    physics_->impl().tap.ApplyTorque(rec_->body, torque);
 }
 
 bool Rigidbody2D::IsAwake() const { return rec_ && rec_->body->IsAwake(); }
 
 void Rigidbody2D::Sleep() {
-  if (rec_) rec_->body->SetAwake(false);
+  if (rec_) physics_->impl().tap.SetAwake(rec_->body, false);
 }
 
 void Rigidbody2D::WakeUp() {
-  if (rec_) rec_->body->SetAwake(true);
+  if (rec_) physics_->impl().tap.SetAwake(rec_->body, true);
 }
 
 PE_COMPONENT(Rigidbody2D, eng::Component) {

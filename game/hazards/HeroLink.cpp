@@ -27,4 +27,5 @@ void SetHeroAnim(const std::string& name) {
 }
 eng::Camera* LevelCamera() { return Link().levelCamera ? Link().levelCamera() : nullptr; }
 
+
 }  // namespace hazards

@@ -6,6 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/hazards/AngryFishControler.h"
 #include "game/hazards/CrocodileControler.h"
 #include "game/hazards/HeroLink.h"
@@ -26,7 +27,19 @@ PE_COMPONENT(LaserBeam, eng::Component) {
   t.Field("beamLength", &LaserBeam::beamLength);
   t.Field("isRacast2d", &LaserBeam::isRacast2d);
   t.Field("RayCastDir", &LaserBeam::RayCastDir);
+  t.Field("RailImpact", &LaserBeam::RailImpact);
+  t.Field("ImpactLife", &LaserBeam::ImpactLife);
+  t.Field("SpawnedByPack", &LaserBeam::SpawnedByPack);
+  t.Field("HumSound", &LaserBeam::HumSound);
+  t.Field("SparkSound", &LaserBeam::SparkSound);
+  t.Field("ZapSound", &LaserBeam::ZapSound);
+  t.Field("RailSound", &LaserBeam::RailSound);
+  t.Field("PlasmaLoop", &LaserBeam::PlasmaLoop);
+  t.Field("audiosource", &LaserBeam::audiosource);
   t.Method("Raycast", &LaserBeam::Raycast);
+  t.Method("Spawn", &LaserBeam::Spawn);
+  t.Method("Despawn", &LaserBeam::Despawn);
+  t.Method("NextFrame", &LaserBeam::NextFrame);
   t.Method("Raycast2D", &LaserBeam::Raycast2D);
 }
 
@@ -80,15 +93,20 @@ void LaserBeam::Raycast() {
     hitPoint = hit;
     beamLength = eng::Distance(from, hit.point);
     eng::Object* target = hit.collider ? &hit.collider->object() : nullptr;
+    if (target != lastHit_) hazards::Play(SparkSound);
+    lastHit_ = target;
     if (target && target->tag == "Shark") {
       // A zone that holds creatures takes the laser for all of them.
       if (const eng::TypeInfo* zone = eng::Registry::Get().Find("CheckTrigger"))
         if (eng::Component* c = target->GetComponent(*zone)) c->Call("KillTheFish");
     } else if (target && target->tag == "Player" && hazards::HeroExists()) {
+      if (!hazards::HeroIsDead()) hazards::Play(ZapSound);
       hazards::HeroLaserHit();
     }
+    Struck(hit, forward);
     if (rayImpact) rayImpact->SetPosition(hit.point - forward * 0.5f);
   } else {
+    lastHit_ = nullptr;
     beamLength = MaxBeamLength;
     if (rayImpact) rayImpact->SetPosition(from + forward * beamLength);
   }
@@ -108,10 +126,96 @@ void LaserBeam::Raycast2D() {
   eng::Object* target = hit2d.object();
   if (!target) return;
   if (target->tag == "Player") {
-    if (hazards::HeroExists()) hazards::HeroLaserHit();
+    if (hazards::HeroExists()) {
+      if (!hazards::HeroIsDead()) hazards::Play(ZapSound);
+      hazards::HeroLaserHit();
+    }
   } else if (target->tag == "Shark") {
+    // The fish plays its own laser sound; the shark and the crocodile get the beam's zap.
     if (auto* fish = target->GetComponent<AngryFishControler>()) fish->KillTheFish();
-    if (auto* shark = target->GetComponent<SharkControler>()) shark->KillShark("");
-    if (auto* croc = target->GetComponent<CrocodileControler>()) croc->KillCrocodile();
+    if (auto* shark = target->GetComponent<SharkControler>()) {
+      if (!shark->Isdead) hazards::Play(ZapSound);
+      shark->KillShark("");
+    }
+    if (auto* croc = target->GetComponent<CrocodileControler>()) {
+      if (!croc->Isdead) hazards::Play(ZapSound);
+      croc->KillCrocodile();
+    }
   }
+}
+
+float LaserBeam::PushForce(BeamType type) {
+  switch (type) {
+    case BeamType::railGun: return 7.f;
+    case BeamType::plasmaBeamHeavy: return 2.f;
+    case BeamType::plasmaBeam: return 0.5f;
+    default: return 0.f;
+  }
+}
+
+// The pack's reaction to a hit: the rail gun's impact, and a push along the beam. The game's
+// rigid bodies are 2D ones, so the push goes to the body of what was struck, in the plane.
+void LaserBeam::Struck(const eng::RaycastHit3D& hit, eng::Vec3 forward) {
+  if (fxType == BeamType::railGun) {
+    if (RailImpact) {
+      eng::Object* spark = world().Instantiate(*RailImpact, hit.point + hit.normal * 0.2f, eng::Quat{}, nullptr);
+      spark->SetActive(true);
+      world().Destroy(spark, ImpactLife);
+    }
+    hazards::Play(RailSound);
+  }
+  float force = PushForce(fxType);
+  if (force <= 0 || !hit.collider) return;
+  for (eng::Object* o = &hit.collider->object(); o; o = o->parent())
+    if (auto* rb = o->GetComponent<eng::Rigidbody2D>()) {
+      rb->AddForceAtPosition(eng::Vec2{forward.x, forward.y} * force, {hit.point.x, hit.point.y});
+      break;
+    }
+}
+
+eng::AudioSource& LaserBeam::Source() {
+  if (!audiosource) audiosource = object().AddComponent<eng::AudioSource>();
+  return *audiosource;
+}
+
+void LaserBeam::Started() {
+  begun_ = true;
+  Hum();
+  if (SpawnedByPack) Spawn();
+}
+
+void LaserBeam::Enabled() {
+  if (!begun_) return;  // Started does it once the level is built
+  Hum();
+  if (SpawnedByPack) Spawn();
+}
+
+void LaserBeam::Disabled() {
+  if (spawned_) Despawn();
+  if (audiosource && HumSound && audiosource->clip == HumSound) audiosource->Stop();
+}
+
+void LaserBeam::Hum() {
+  if (HumSound && !IsPlasma(fxType)) hazards::Play(&Source(), HumSound, true, 1.f);
+}
+
+void LaserBeam::Spawn() {
+  spawned_ = true;
+  if (OneShot) Raycast();
+  frame_ = 0;
+  CancelInvoke("NextFrame");
+  if (BeamFrames.size() >= 2 && FrameStep > 0) InvokeRepeating("NextFrame", FrameStep, FrameStep);
+  if (IsPlasma(fxType) && PlasmaLoop) hazards::Play(&Source(), PlasmaLoop, true, 1.f);
+}
+
+void LaserBeam::Despawn() {
+  spawned_ = false;
+  CancelInvoke("NextFrame");
+  if (audiosource && PlasmaLoop && audiosource->clip == PlasmaLoop) audiosource->Stop();
+}
+
+void LaserBeam::NextFrame() {
+  if (BeamFrames.empty()) return;
+  frame_ = (frame_ + 1) % BeamFrames.size();
+  if (eng::Material* m = BeamMaterial(); m && BeamFrames[frame_]) m->mainTexture = BeamFrames[frame_];
 }

@@ -15,6 +15,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "game/core/StoreManager.h"
 #include "game/hazards/AngryFishControler.h"
@@ -318,6 +319,25 @@ TEST_F(ChapterPlay, LavaPouredOnASharkBurnsIt) {
   auto& shark = *rt().Get(root_ + "Shark").GetComponent<SharkControler>();
   EXPECT_TRUE(shark.Isdead);
   EXPECT_TRUE(shark.Effect->activeSelf());  // the burn
+}
+
+// The beam is drawn to the very edge of the pin bar that shields the hero, not to the pin's
+// wider touch area.
+TEST_F(ChapterPlay, TheShieldedBeamEndsOnThePinsBar) {
+  Load(17);
+  ASSERT_TRUE(rt().StepUntil([&] { return hero() && hero()->Movetonextpoint; }, 2.f));
+  eng::Object& beamObj = rt().Get(root_ + "Laser/Beam");
+  auto& beam = *beamObj.GetComponent<LaserBeam>();
+  eng::Object& bar = rt().Get(root_ + "ShieldPin/Bar");
+  const float barTop = bar.position().y + 0.3f * bar.lossyScale().y;  // the drawn bar is 0.6 high
+  const eng::Vec3 from = beamObj.position();
+  EXPECT_NEAR(beam.beamLength, from.y - barTop, 1e-3f);
+  // What the line renderer draws, in the world, ends there too.
+  const auto* line = beamObj.GetComponent<eng::LineRenderer>();
+  eng::Vec3 end = beamObj.TransformPoint(line->GetPosition(1));
+  EXPECT_NEAR(end.y, barTop, 1e-3f);
+  EXPECT_NEAR(end.x, from.x, 1e-3f);
+  EXPECT_FALSE(Playercontroller::Isdead);
 }
 
 // A laser let through by its shield pin finishes the crocodile in its beam.

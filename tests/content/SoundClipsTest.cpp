@@ -134,11 +134,13 @@ TEST(SoundClips, CatalogueHoldsEveryClipTheGamePlays) {
   for (const char* needed :
        {"InGame", "Lc", "LF", "Scare", "Scream", "Shock", "Happy", "Happy2", "PinSound", "Button",
         "Coins", "StarSound1", "StarSound2", "StarSound3", "Sizzle", "Splash", "Pop", "Whoosh",
-        "Smoke", "Chest", "Unlock", "Lock"}) {
+        "Smoke", "Chest", "Unlock", "Lock", "Bite", "SwimSplash", "CreatureBurn", "CreatureBlast",
+        "CreatureSplat", "AcidFizz", "LaserHum", "LaserZap", "LaserSpark", "RailImpact", "PlasmaLoop"}) {
     EXPECT_TRUE(names.count(needed)) << needed << " is missing from clips.json";
   }
   for (const Clip& clip : clips) {
-    EXPECT_EQ(clip.loop, clip.name == "InGame") << clip.name << ": only the level tune loops";
+    const bool loops = clip.name == "InGame" || clip.name == "LaserHum" || clip.name == "PlasmaLoop";
+    EXPECT_EQ(clip.loop, loops) << clip.name << ": only the level tune and the beams' hums loop";
   }
 }
 

@@ -52,8 +52,9 @@ BodyRec* PhysicsWorld2D::Impl::NewBody(Object& o, Rigidbody2D* rb) {
   rec->pos = p;
   rec->rot = q;
   rec->angle = angle;
+  rec->synced = Object::MoveClock();
   def.userData.pointer = reinterpret_cast<uintptr_t>(rec.get());
-  rec->body = b2.CreateBody(&def);
+  rec->body = tap.trace ? tap.trace->CreateBody(b2, def) : b2.CreateBody(&def);
   rec->index = bodies.size();
   BodyRec* raw = rec.get();
   bodies.push_back(std::move(rec));
@@ -61,8 +62,12 @@ BodyRec* PhysicsWorld2D::Impl::NewBody(Object& o, Rigidbody2D* rb) {
 }
 
 void PhysicsWorld2D::Impl::DeleteBody(BodyRec* rec) {
+  kinDirty = true;
   WakeContacts(rec->body);
-  b2.DestroyBody(rec->body);
+  if (tap.trace)
+    tap.trace->DestroyBody(b2, rec->body);
+  else
+    b2.DestroyBody(rec->body);
   size_t i = rec->index;
   if (i + 1 != bodies.size()) {
     std::swap(bodies[i], bodies.back());
@@ -106,7 +111,7 @@ void PhysicsWorld2D::Impl::ApplyMass(BodyRec& rec) {
   Rigidbody2D* rb = rec.rb;
   b2Body* b = rec.body;
   if (!rb || b->GetType() != b2_dynamicBody) return;
-  b->ResetMassData();
+  tap.ResetMassData(b);
   if (rb->useAutoMass) return;
   float want = std::max(rb->mass, 1e-4f);
   b2MassData md;
@@ -117,20 +122,22 @@ void PhysicsWorld2D::Impl::ApplyMass(BodyRec& rec) {
   if (md.mass > 0 && !b->IsFixedRotation()) iCenter = (md.I - md.mass * cc) * (want / md.mass);
   md.mass = want;
   md.I = iCenter + want * cc;
-  b->SetMassData(&md);
+  tap.SetMassData(b, md);
 }
 
 void PhysicsWorld2D::Impl::WakeContacts(b2Body* b) {
-  for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+  for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) tap.SetAwake(e->other, true);
 }
 
 void PhysicsWorld2D::Impl::WakeOverlapping(b2Body* b) {
   struct Waker : b2QueryCallback {
+    PhysicsTap* tap;
     bool ReportFixture(b2Fixture* f) override {
-      if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+      if (f->GetBody()->GetType() == b2_dynamicBody) tap->SetAwake(f->GetBody(), true);
       return true;
     }
   } waker;
+  waker.tap = &tap;
   for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
     for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) b2.QueryAABB(&waker, f->GetAABB(i));
 }

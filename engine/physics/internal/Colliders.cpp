@@ -101,9 +101,15 @@ void PhysicsWorld2D::Impl::Unhome(uint32_t id) {
 
 void PhysicsWorld2D::Impl::DestroyFixtures(Slot& s, BodyRec& rec) {
   if (s.fixtures.empty()) return;
+  kinDirty = true;
   // Bodies resting on the shape fall once it is gone, even if they had gone to sleep on it.
-  for (b2ContactEdge* e = rec.body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
-  for (b2Fixture* f : s.fixtures) rec.body->DestroyFixture(f);
+  for (b2ContactEdge* e = rec.body->GetContactList(); e; e = e->next) tap.SetAwake(e->other, true);
+  for (b2Fixture* f : s.fixtures) {
+    if (tap.trace)
+      tap.trace->DestroyFixture(rec.body, f);
+    else
+      rec.body->DestroyFixture(f);
+  }
   s.fixtures.clear();
   if (rec.rb) {
     rec.massDirty = true;
@@ -183,7 +189,7 @@ void PhysicsWorld2D::Impl::BuildFixtures(uint32_t id) {
         fd.shape = &edge;
         break;
     }
-    s.fixtures.push_back(rec.body->CreateFixture(&fd));
+    s.fixtures.push_back(tap.trace ? tap.trace->CreateFixture(rec.body, fd, LayerOf(c)) : rec.body->CreateFixture(&fd));
     ++made;
   }
   if (made == 0 && !s.warnedEmpty) {
@@ -195,6 +201,7 @@ void PhysicsWorld2D::Impl::BuildFixtures(uint32_t id) {
     rec.massDirty = true;
     anyMassDirty = true;
   }
+  kinDirty = true;
   // A new shape under sleeping bodies wakes them so that they feel it.
   WakeOverlapping(rec.body);
 }

@@ -94,6 +94,15 @@ void PhysicsWorld2D::Impl::RemovePairs(uint32_t id) {
 }
 
 void PhysicsWorld2D::Impl::KinematicPass() {
+  // Overlaps among kinematic and static shapes change only when one of them comes, goes or moves.
+  bool moving = kinDirty;
+  for (size_t i = 0; !moving && i < bodies.size(); ++i) {
+    const b2Body* b = bodies[i]->body;
+    moving = b->GetType() == b2_kinematicBody && b->IsAwake() && b->IsEnabled() &&
+             (b->GetLinearVelocity().LengthSquared() > 0 || b->GetAngularVelocity() != 0);
+  }
+  if (!moving) return;
+  kinDirty = false;
   kinNow.clear();
   struct Finder : b2QueryCallback {
     Impl* impl;
@@ -216,12 +225,20 @@ void PhysicsWorld2D::Impl::Fold() {
     map.erase(it);
   }
 
+  // Stays go only to objects with a component that listens for them; most drops in a zone have
+  // none, and a liquid keeps many pairs touching for seconds.
+  auto hears = [this](uint32_t id) {
+    for (const auto& c : slots[id].collider->object().components())
+      if (c->HearsTriggerStay() && c->Alive()) return true;
+    return false;
+  };
   for (auto& [key, p] : trig) {
     Delivery d;
     d.kind = Delivery::Stay;
     d.trigger = true;
     d.key = key;
-    PushBoth(d, p);
+    if (hears(p.lo)) PushSide(d, p, p.lo, p.hi);
+    if (hears(p.hi)) PushSide(d, p, p.hi, p.lo);
   }
 }
 

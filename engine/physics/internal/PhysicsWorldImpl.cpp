@@ -71,6 +71,13 @@ bool PhysicsWorld2D::Impl::LoadLayersFile(const std::filesystem::path& file) {
 }
 
 void PhysicsWorld2D::Impl::Refilter() {
+  if (tap.trace) {
+    tap.trace->layerTables.push_back(layers);
+    PhysicsTrace::Entry e;
+    e.n = int32_t(tap.trace->layerTables.size() - 1);
+    tap.trace->Add(PhysicsTrace::Op::Refilter, nullptr, e);
+  }
+  kinDirty = true;
   for (b2Body* b = b2.GetBodyList(); b; b = b->GetNext()) {
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
     b->SetAwake(true);  // a sleeping pair is filtered again only once a body wakes

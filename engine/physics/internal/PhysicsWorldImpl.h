@@ -13,6 +13,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsTrace.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
 namespace eng {
@@ -45,6 +46,7 @@ struct BodyRec {
   float angle = 0;            // radians, as Box2D counts it
   bool driven = false;        // kinematic, moved by its transform in the last step
   bool massDirty = false;
+  uint64_t synced = 0;        // Object::MoveClock() when the object and its shapes were last read
   size_t index = 0;           // in Impl::bodies
   std::vector<uint32_t> colliders;
 };
@@ -154,6 +156,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
 
   World& world;
   b2World b2;
+  PhysicsTap tap;  // every change to b2 goes through it
   int velocityIterations = 8;
   int positionIterations = 3;
   LayerTable layers;
@@ -175,6 +178,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
   std::vector<Delivery> deliveries;
   bool dispatching = false;
   std::vector<uint64_t> kinNow, kinPrev;  // trigger overlaps among kinematic and static bodies
+  bool kinDirty = true;  // a kinematic or static shape came, went or moved since the last pass
 };
 
 }  // namespace eng

@@ -8,39 +8,58 @@ namespace eng {
 using namespace physics_detail;
 
 void PhysicsWorld2D::Impl::SyncBefore(float dt) {
+  const uint64_t now = Object::MoveClock();
   for (auto& recPtr : bodies) {
     BodyRec& rec = *recPtr;
     Object& o = *rec.object;
     b2Body* b = rec.body;
+    // Nothing to read when neither the object, its parents nor its colliders' objects moved
+    // since the last look (most shapes in a chamber sit still).
+    const uint64_t synced = rec.synced;
+    rec.synced = now;
+    bool moved = o.LastMoved() > synced;
+    for (size_t i = 0; !moved && i < rec.colliders.size(); ++i) {
+      const Object& co = slots[rec.colliders[i]].collider->object();
+      moved = &co != &o && co.LastMoved() > synced;
+    }
+    if (!moved) {
+      if (rec.driven) {
+        tap.SetLinearVelocity(b, b2Vec2(0, 0));
+        tap.SetAngularVelocity(b, 0);
+        rec.driven = false;
+      }
+      continue;
+    }
+    if (b->GetType() != b2_dynamicBody) kinDirty = true;
     Vec3 p = o.position();
     Quat q = o.rotation();
     if (!(p == rec.pos) || !(q == rec.rot)) {
       float angle = ZAngle(q);
       switch (b->GetType()) {
         case b2_dynamicBody:
-          b->SetTransform(b2Vec2(p.x, p.y), angle);
-          b->SetAwake(true);
+          tap.SetTransform(b, b2Vec2(p.x, p.y), angle);
+          tap.SetAwake(b, true);
           break;
         case b2_kinematicBody: {
           b2Vec2 d(p.x - b->GetPosition().x, p.y - b->GetPosition().y);
           // Box2D moves a body at most b2_maxTranslation per step; a longer move (a spawn, a
           // jump to a waypoint) is a teleport, not a push.
           if (d.Length() > 0.9f * b2_maxTranslation) {
-            b->SetTransform(b2Vec2(p.x, p.y), angle);
-            b->SetLinearVelocity(b2Vec2(0, 0));
-            b->SetAngularVelocity(0);
+            tap.SetTransform(b, b2Vec2(p.x, p.y), angle);
+            tap.SetLinearVelocity(b, b2Vec2(0, 0));
+            tap.SetAngularVelocity(b, 0);
             rec.driven = false;
             break;
           }
           float da = std::remainder(angle - b->GetAngle(), 2.f * kPi);
-          b->SetLinearVelocity(b2Vec2(d.x / dt, d.y / dt));
-          b->SetAngularVelocity(da / dt);
+          tap.SetLinearVelocity(b, b2Vec2(d.x / dt, d.y / dt));
+          tap.SetAngularVelocity(b, da / dt);
           rec.driven = true;
           break;
         }
         case b2_staticBody:
           WakeContacts(b);
-          b->SetTransform(b2Vec2(p.x, p.y), angle);
+          tap.SetTransform(b, b2Vec2(p.x, p.y), angle);
           WakeOverlapping(b);
           break;
       }
@@ -48,8 +67,8 @@ void PhysicsWorld2D::Impl::SyncBefore(float dt) {
       rec.rot = q;
       rec.angle = angle;
     } else if (rec.driven) {
-      b->SetLinearVelocity(b2Vec2(0, 0));
-      b->SetAngularVelocity(0);
+      tap.SetLinearVelocity(b, b2Vec2(0, 0));
+      tap.SetAngularVelocity(b, 0);
       rec.driven = false;
     }
     // Shapes follow a change of scale, and of the place of a collider's object on its body.
@@ -92,6 +111,8 @@ void PhysicsWorld2D::Impl::WriteBack() {
       }
       rec.angle = ba;
     }
+    // The object is where the body put it: nothing for the next step to read back.
+    if (rec.synced < Object::MoveClock() && o.LastMoved() == Object::MoveClock()) rec.synced = Object::MoveClock();
   }
 }
 
@@ -100,6 +121,8 @@ void PhysicsWorld2D::Impl::Step(float dt) {
   Flush();
   SyncBefore(dt);
   Flush();  // shapes rebuilt for a new scale may have changed a body's mass
+  if (tap.trace)
+    tap.trace->Add(PhysicsTrace::Op::Step, nullptr, {.n = velocityIterations, .m = positionIterations, .f = dt});
   b2.Step(dt, velocityIterations, positionIterations);
   KinematicPass();
   WriteBack();

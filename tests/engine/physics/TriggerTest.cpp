@@ -253,6 +253,42 @@ TEST_P(KinematicTriggers, HeroMovedByItsTransformEntersAndLeaves) {
   EXPECT_GT(Count("Hero.triggerStay Finish"), 5);
 }
 
+// A zone on a static collider under a holder that moves: the zone comes to a hero standing
+// still, stays on him while nothing moves, and leaves with its holder.
+TEST_F(Triggers, AZoneBroughtByItsParentToAStillHeroEntersStaysAndLeaves) {
+  rt.LoadSceneJson(R"({"objects": [
+    {"name": "Holder", "position": [6, 0], "children": [{"name": "Zone", "position": [1, 0], "components": [
+      {"type": "BoxCollider2D", "size": [1, 2], "isTrigger": true}]}]},
+    {"name": "Hero", "components": [{"type": "Rigidbody2D", "bodyType": 1},
+      {"type": "CapsuleCollider2D", "size": [0.5, 1.5]},
+      {"type": "ContactProbe", "label": "Hero"}]}]})");
+  rt.Step(5, 0.02f);
+  EXPECT_EQ(Count("Hero.triggerEnter Zone"), 0);
+  rt.Get("Holder").SetPosition({-1, 0, 0});
+  rt.Step(10, 0.02f);
+  EXPECT_EQ(Count("Hero.triggerEnter Zone"), 1);
+  EXPECT_EQ(Count("Hero.triggerStay Zone"), 10) << "one stay a step while neither moves";
+  EXPECT_EQ(Count("Hero.triggerExit Zone"), 0);
+  rt.Get("Holder").SetLocalPosition({6, 0, 0});
+  rt.Step(2, 0.02f);
+  EXPECT_EQ(Count("Hero.triggerExit Zone"), 1);
+}
+
+// Stays go to components that listen for them: none while nobody on the zone listens, one a
+// step once a listener joins the zone, while the drop's side never had one.
+TEST_F(Triggers, StaysReachAListenerThatJoinsWhileTheDropIsInside) {
+  rt.LoadSceneJson(R"({"objects": [
+    {"name": "Zone", "components": [{"type": "BoxCollider2D", "size": [4, 1], "isTrigger": true}]},
+    {"name": "Drop", "components": [
+      {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.2}]}]})");
+  rt.Step(3, 0.02f);
+  auto* probe = rt.Get("Zone").AddComponent<ContactProbe>();
+  probe->label = "Zone";
+  rt.Step(4, 0.02f);
+  EXPECT_EQ(Count("Zone.triggerStay Drop"), 4);
+  EXPECT_EQ(Count("Zone.triggerEnter Drop"), 0) << "the pair began before the listener came";
+}
+
 INSTANTIATE_TEST_SUITE_P(Bodies, KinematicTriggers,
                          ::testing::Values(KinematicCase{"StaticZone", -1},
                                            KinematicCase{"KinematicZone", 1},

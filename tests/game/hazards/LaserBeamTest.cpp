@@ -85,4 +85,51 @@ TEST_F(Lasers, TheDrawnBeamEndsAtWhatItHitsOrAtItsReach) {
   EXPECT_TRUE(Playercontroller::Isdead);
 }
 
+// A rail gun's slug pushes what it strikes along the beam and leaves its impact just off the
+// struck face, which clears itself away; a plain laser pushes nothing.
+TEST_F(Lasers, ARailGunPushesWhatItStrikesAndLeavesAnImpact) {
+  for (int type : {0, 5}) {
+    SCOPED_TRACE(type);
+    LoadAndFinishFirstWalk(Laser("[20, 5]", R"("MaxBeamLength": 10, "fxType": )" + std::to_string(type) +
+                                                R"(, "RailImpact": {"ref": "Slug"}, "ImpactLife": 0.2)",
+                                 "[0, 90, 0]") +
+                           R"(, {"name": "Slug", "position": [0, -50]},
+                           {"name": "Crate", "position": [24, 5], "components": [
+                             {"type": "BoxCollider3D", "size": [1, 1, 1]},
+                             {"type": "Rigidbody2D", "gravityScale": 0, "mass": 1000, "linearDrag": 5},
+                             {"type": "BoxCollider2D", "size": [1, 1]}]})");
+    Steps(10);
+    float moved = Get("Crate").position().x - 24;
+    int impacts = 0;
+    eng::Vec3 at;
+    for (auto& r : rt->world().roots())
+      if (r->name.rfind("Slug", 0) == 0 && r->position().y > -40) ++impacts, at = r->position();
+    if (type == 5) {
+      EXPECT_GT(moved, 0.f) << "pushed along the beam, +x";
+      EXPECT_GT(impacts, 0);
+      EXPECT_LT(moved, 1.f);
+      EXPECT_NEAR(at.x, Get("Crate").position().x - 0.5f - 0.2f, 0.05f);
+      Run(0.5f);
+      impacts = 0;
+      for (auto& r : rt->world().roots()) impacts += r->name.rfind("Slug", 0) == 0 && r->position().y > -40;
+      EXPECT_LE(impacts, 12) << "old impacts clear themselves away";
+    } else {
+      EXPECT_NEAR(moved, 0.f, 1e-5f);
+      EXPECT_EQ(impacts, 0);
+    }
+  }
+}
+
+// A beam the effects pack spawns steps through its frames while on, and stops when switched off.
+TEST_F(Lasers, ASpawnedBeamStepsThroughItsFramesUntilSwitchedOff) {
+  LoadAndFinishFirstWalk(Laser("[20, 5]", R"("SpawnedByPack": true, "FrameStep": 0.1)", "[0, 90, 0]"));
+  auto& beam = *Get("L").GetComponent<LaserBeam>();
+  beam.BeamFrames = {std::make_shared<eng::Texture>(), std::make_shared<eng::Texture>()};
+  Get("L").SetActive(false);
+  Get("L").SetActive(true);
+  EXPECT_TRUE(beam.IsInvoking("NextFrame"));
+  Get("L").SetActive(false);
+  EXPECT_FALSE(beam.IsInvoking("NextFrame"));
+}
+
 }  // namespace
