@@ -85,7 +85,8 @@ struct SceneRenderer::Projection {
     eye = c.object().position();
     inverse = c.object().rotation().Inverse();
     turn = TurnOf(c.object());
-    pixelsPerUnit = c.orthographicSize > 0 ? h / (2 * c.orthographicSize) : 1.f;
+    float halfHeight = c.HalfExtents().y;
+    pixelsPerUnit = halfHeight > 0 ? h / (2 * halfHeight) : 1.f;
     centre = {x0 + w / 2, top + h / 2};
     clip = {int(std::lround(x0)), int(std::lround(top)), int(std::lround(w)), int(std::lround(h))};
   }
