@@ -7,12 +7,12 @@
 namespace eng {
 
 void ScreenAnchor::Apply() {
-  // The place it was given, taken again whenever something else has moved it since.
-  if (!placed_ || object().localPosition() != last_) placed_at_ = object().localPosition(), placed_ = true;
   Vec2 extra = VisibleCanvasSize(CurrentScreenSize()) - Vec2{CanvasSpace::kWidth, CanvasSpace::kHeight};
   Vec2 shift{(anchor.x - 0.5f) * extra.x, (anchor.y - 0.5f) * extra.y};
-  last_ = placed_at_ + Vec3{shift.x, shift.y, 0};
-  object().SetLocalPosition(last_);
+  if (shift == applied_) return;
+  // Only the change of the shift, so that whatever else places the object keeps its say.
+  object().SetLocalPosition(object().localPosition() + Vec3{shift.x - applied_.x, shift.y - applied_.y, 0});
+  applied_ = shift;
 }
 
 }  // namespace eng

@@ -21,9 +21,7 @@ class ScreenAnchor : public Component {
   void AfterFrame() override { Apply(); }
 
  private:
-  bool placed_ = false;
-  Vec3 placed_at_;
-  Vec3 last_;
+  Vec2 applied_{0, 0};  // the shift the object has been given
 };
 
 }  // namespace eng
