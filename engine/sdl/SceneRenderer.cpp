@@ -272,8 +272,31 @@ void SceneRenderer::DrawLiquid(const LiquidLayer& layer, const Projection& p) {
     drops[int(d->StyleUnder(levelStyle))].push_back(
         {p.ToPixels(o.position()), d->radius * std::max(std::fabs(s.x), std::fabs(s.y)) * p.pixelsPerUnit});
   }
-  for (eng::LiquidStyle style : {eng::LiquidStyle::Water, eng::LiquidStyle::Acid, eng::LiquidStyle::Lava})
-    if (!drops[int(style)].empty()) liquid_.Draw(renderer_, drops[int(style)], StyleOf(style));
+  for (eng::LiquidStyle style : {eng::LiquidStyle::Water, eng::LiquidStyle::Acid, eng::LiquidStyle::Lava}) {
+    std::vector<LiquidDrop>& body = drops[int(style)];
+    if (body.empty()) continue;
+    FadeLeftovers(body);
+    LiquidStyle look = StyleOf(style);
+    look.time = float(layer.world().time().time);
+    liquid_.Draw(renderer_, body, look);
+  }
+}
+
+// A drop with no other drop near it is a leftover: it shows as a small droplet instead of a
+// full-sized marble, and grows back into the body as soon as drops gather round it again.
+void SceneRenderer::FadeLeftovers(std::vector<LiquidDrop>& drops) {
+  constexpr float kNear = 2.6f;      // radii: closer than this, two drops are one body
+  constexpr float kLoneWeight = 0.66f;
+  for (std::size_t i = 0; i < drops.size(); ++i) {
+    int near = 0;
+    for (std::size_t j = 0; j < drops.size() && near < 2; ++j) {
+      if (i == j) continue;
+      float dx = drops[i].center.x - drops[j].center.x, dy = drops[i].center.y - drops[j].center.y;
+      float reach = kNear * std::max(drops[i].radius, drops[j].radius);
+      if (dx * dx + dy * dy < reach * reach) ++near;
+    }
+    drops[i].weight = near == 0 ? kLoneWeight : near == 1 ? 0.85f : 1.f;
+  }
 }
 
 void SceneRenderer::DrawUserInterface(World& world, const SDL_Rect& view) {

@@ -75,6 +75,7 @@ class SceneRenderer {
   static std::vector<const ParticleSystem*> ParticleOrder(const Camera& camera);
   void DrawParticles(const ParticleSystem& ps, const Projection& p);
   void DrawLiquid(const LiquidLayer& layer, const Projection& p);
+  static void FadeLeftovers(std::vector<LiquidDrop>& drops);
   void DrawImage(const Image& image, const UiItem& item, const SDL_Rect& view);
   void DrawRawImage(const RawImage& raw, const UiItem& item, const SDL_Rect& view);
   void DrawUiText(const Text& text, const UiItem& item, const SDL_Rect& view);
