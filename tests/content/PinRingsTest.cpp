@@ -37,7 +37,7 @@ std::string PathOf(const eng::Object& o) {
 std::vector<Ring> RingsOf(eng::Object& level) {
   std::vector<Ring> rings;
   for (eng::SpriteRenderer* s : level.GetComponentsInChildren<eng::SpriteRenderer>()) {
-    if (s->sprite.picture != "pieces/pin_ring" || !s->object().activeInHierarchy()) continue;
+    if (s->sprite.picture.rfind("pieces/pin_ring", 0) != 0 || !s->object().activeInHierarchy()) continue;
     eng::Vec2 size = s->DrawSize();
     eng::Vec3 scale = s->object().lossyScale();
     float radius = 0.5f * std::max(std::fabs(size.x * scale.x), std::fabs(size.y * scale.y));
@@ -50,7 +50,7 @@ std::vector<Ring> RingsOf(eng::Object& level) {
 std::vector<Bar> BarsOf(eng::Object& level) {
   std::vector<Bar> bars;
   for (eng::SpriteRenderer* s : level.GetComponentsInChildren<eng::SpriteRenderer>()) {
-    if (s->sprite.picture != "pieces/pin_bar" || !s->object().activeInHierarchy()) continue;
+    if (s->sprite.picture.rfind("pieces/pin_bar", 0) != 0 || !s->object().activeInHierarchy()) continue;
     bars.push_back({PathOf(s->object()), &s->object(), s->DrawSize() * 0.5f});
   }
   return bars;
