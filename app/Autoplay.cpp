@@ -93,7 +93,8 @@ eng::Vec2 ScreenPoint(const eng::Button& b) {
 }  // namespace
 
 const std::vector<std::string>& Autoplay::NextLevelMethods() {
-  static const std::vector<std::string> names = {"Nextbuttonfunc", "Bossfightbuttonfunc"};
+  // After the last level the congratulations panel's play-again button is the way on.
+  static const std::vector<std::string> names = {"Nextbuttonfunc", "Bossfightbuttonfunc", "ResetLevel"};
   return names;
 }
 
@@ -358,7 +359,9 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
         break;
       }
       bool reloaded = Levelshandler::Obj && Levelshandler::Obj.get() != scene_;
-      bool stored = StoreManager::Totallevelsunlocked() == levels_[at_].number + 1;
+      // The last level is left through the congratulations panel, which starts again at level 1.
+      int after = StoreManager::Totallevelsunlocked();
+      bool stored = after == levels_[at_].number + 1 || (after == 1 && levels_[at_].number > 1);
       if (at_ + 1 >= levels_.size() && stored) {
         phase_ = Phase::Done;
       } else if (reloaded && at_ + 1 < levels_.size() && Levelshandler::Levelnumber == levels_[at_ + 1].number) {

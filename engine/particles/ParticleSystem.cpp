@@ -145,6 +145,19 @@ void ParticleSystem::EmitOne() {
     p.position = pos;
     p.velocity = dir * startSpeed;
   }
+  // A colliding particle must not start inside a wall: a ray from inside a shape does not hit
+  // it, so the particle would pass straight through. One whose place in the emitter lies in a
+  // solid collider starts just short of it instead, on the line from the emitter's centre.
+  if (collision && !(pos == Vec2{0, 0}))
+    if (PhysicsWorld2D* physics = PhysicsWorld2D::Of(world())) {
+      Vec2 centre = object().position().xy(), at = ToWorld(p.position);
+      RayHit2D hit;
+      if (physics->RaycastSegment(centre, at, collidesWith, false, hit)) {
+        Vec2 back = at - centre;
+        float len = back.Length();
+        p.position = ToSim(hit.point - back * (kSkin / std::max(len, 1e-6f)));
+      }
+    }
   particles_.push_back(p);
 }
 
@@ -275,6 +288,7 @@ PE_COMPONENT(ParticleSystem, eng::Component) {
   t.Field("collideWithTriggers", &ParticleSystem::collideWithTriggers);
   t.Field("collisionMode", &ParticleSystem::collisionMode);
   t.Field("dampen", &ParticleSystem::dampen);
+  t.Field("sortingOrder", &ParticleSystem::sortingOrder);
   t.Field("bounce", &ParticleSystem::bounce);
   t.Field("lifetimeLoss", &ParticleSystem::lifetimeLoss);
   t.Method("Play", &ParticleSystem::Play);

@@ -77,6 +77,9 @@ class ParticleSystem : public Component {
   float dampen = 0.f;        // share of speed lost at each bounce
   float bounce = 1.f;        // share of the speed into the surface kept, reversed
   float lifetimeLoss = 0.f;  // share of the start lifetime lost at each collision
+  // Drawing: among the sprites by the same order (after the sprites of its own order). Gas and
+  // smoke sit behind the walls, confetti over everything.
+  int sortingOrder = 0;
 
   void Play();
   // Stops emitting; the particles alive finish their lives.

@@ -22,6 +22,13 @@ float Camera::aspect() const {
   return h > 0 ? w / h : 1.f;
 }
 
+Vec2 Camera::HalfExtents() const {
+  constexpr float kReferenceAspect = float(Screen::kReferenceWidth) / float(Screen::kReferenceHeight);
+  float a = aspect();
+  if (a > 0 && a < kReferenceAspect) return {orthographicSize * kReferenceAspect, orthographicSize * kReferenceAspect / a};
+  return {orthographicSize * a, orthographicSize};
+}
+
 Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
   Vec2 half = HalfExtents();
   Vec3 local{(v.x * 2 - 1) * half.x, (v.y * 2 - 1) * half.y, v.z};

@@ -21,7 +21,10 @@ class Camera : public Component {
   static Camera* main();
 
   float aspect() const;
-  Vec2 HalfExtents() const { return {orthographicSize * aspect(), orthographicSize}; }
+  // Half the view in world units: `orthographicSize` high and as wide as the screen's shape makes
+  // it, except on a screen taller than the 9:16 reference, which keeps the reference's width and
+  // shows more above and below.
+  Vec2 HalfExtents() const;
   Vec3 ScreenToWorldPoint(Vec3 screen) const;  // z of the result: the camera's plane + screen.z
   Vec3 WorldToScreenPoint(Vec3 world) const;
   Vec3 WorldToViewportPoint(Vec3 world) const;

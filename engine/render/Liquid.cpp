@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/EnumField.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderers.h"
@@ -10,6 +13,21 @@ namespace eng {
 
 void LiquidDrop::Enabled() { Renderers::Of(world()).Add(*this); }
 void LiquidDrop::Disabled() { Renderers::Of(world()).Remove(*this); }
+
+void FieldTraits<DropLook>::Load(DropLook& v, const nlohmann::json& j, FieldLoader&) {
+  NamedEnum<DropLook>::LoadNamed(
+      v, j, {{DropLook::Layer, "Layer"}, {DropLook::Lava, "Lava"}, {DropLook::Acid, "Acid"}, {DropLook::Water, "Water"}});
+}
+
+LiquidStyle LiquidDrop::StyleUnder(LiquidStyle layer) const {
+  switch (look) {
+    case DropLook::Lava: return LiquidStyle::Lava;
+    case DropLook::Acid: return LiquidStyle::Acid;
+    case DropLook::Water: return LiquidStyle::Water;
+    case DropLook::Layer: break;
+  }
+  return layer;
+}
 
 LiquidStyle LiquidLayer::CurrentStyle() const {
   if (MeshRenderer* m = mesh.get())
@@ -28,9 +46,13 @@ std::vector<const LiquidDrop*> LiquidLayer::Drops() const {
 
 using eng::LiquidDrop;
 using eng::LiquidLayer;
-PE_COMPONENT(LiquidDrop, eng::Component) { t.Field("radius", &LiquidDrop::radius); }
+PE_COMPONENT(LiquidDrop, eng::Component) {
+  t.Field("radius", &LiquidDrop::radius);
+  t.Field("look", &LiquidDrop::look);
+}
 PE_COMPONENT(LiquidLayer, eng::Component) {
   t.Field("tags", &LiquidLayer::tags);
   t.Field("style", &LiquidLayer::style);
   t.Field("mesh", &LiquidLayer::mesh);
+  t.Field("sortingOrder", &LiquidLayer::sortingOrder);
 }

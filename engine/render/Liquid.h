@@ -9,11 +9,25 @@
 
 namespace eng {
 
+// Which liquid a drop is drawn as: its layer's liquid, or one of its own (a level's water next to
+// its lava, acid in a lava level).
+enum class DropLook { Layer, Lava, Acid, Water };
+
+template <>
+struct FieldTraits<DropLook> : PlainCopy<DropLook> {
+  static const char* Name() { return "drop look"; }
+  static void Load(DropLook& v, const nlohmann::json& j, FieldLoader&);
+};
+
 // One drop of a level's liquid: the front end does not draw it on its own but merges every
-// drop of a liquid layer into one body. The drop's look comes from its layer.
+// drop of one liquid into one body. The drop's look comes from its layer unless it has its own.
 class LiquidDrop : public Component {
  public:
   float radius = 0.15f;  // world units
+  DropLook look = DropLook::Layer;
+
+  // The liquid this drop is drawn as under a layer showing `layer`.
+  LiquidStyle StyleUnder(LiquidStyle layer) const;
 
  protected:
   void Enabled() override;
@@ -28,6 +42,8 @@ class LiquidLayer : public Component {
   std::vector<std::string> tags{"Lava", "water"};
   LiquidStyle style = LiquidStyle::Lava;
   Handle<MeshRenderer> mesh;
+  // Drawn among the sprites by this order: behind the walls (0), in front of the background.
+  int sortingOrder = -10;
 
   LiquidStyle CurrentStyle() const;
   // The drops of this layer's tags that are enabled on active objects.

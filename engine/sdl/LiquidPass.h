@@ -11,14 +11,21 @@ namespace eng::sdl {
 struct LiquidDrop {
   SDL_FPoint center;  // pixels of the render target
   float radius;       // pixels
+  float weight = 1;   // how much it adds to the body: a lone leftover with less shows smaller
 };
 
 struct LiquidStyle {
   SDL_Color color;      // the body near its surface
   SDL_Color deepColor;  // the body where it is thick
-  SDL_Color rimColor;   // the bright band just inside the edge (and the glow)
+  SDL_Color rimColor;   // the bright band along the top surface (and the glow)
   bool glow;            // a faint halo outside the edge
   float alpha;          // 1 opaque; less lets what is behind show through
+  SDL_Color edgeColor{0, 0, 0, 0};   // the thin darker outline along the other edges
+  SDL_Color crustColor{0, 0, 0, 0};  // darker patches where the surface cools (lava)
+  float crust = 0;                   // how much of the body the crust covers, 0..1
+  float bubbles = 0;                 // how many bubbles rise in it, 0 none .. 1 many (acid)
+  float rimAlpha = 1;                // the surface line's opacity (water's is brighter than its body)
+  float time = 0;                    // seconds, for what moves in the liquid
 };
 
 LiquidStyle LavaStyle();
@@ -27,7 +34,9 @@ LiquidStyle WaterStyle();
 
 // Draws a set of drops as one continuous liquid. Each drop adds a smooth bump to a density
 // field of 1/cellPx the target resolution; the liquid is where the density passes a threshold,
-// which merges close drops into one body with a soft edge. Only the cells near drops are
+// which merges close drops into one body with a crisp edge (the metaball look): a lighter rim
+// along its top surface, a thin darker outline elsewhere, a gradient from the surface colour to
+// the deep colour inside, and, by style, a glow, cooling crust or rising bubbles. Only the cells near drops are
 // touched, so the cost follows the drops, not the screen. It holds a texture of the renderer
 // it last drew on, so it must be destroyed before that renderer.
 class LiquidPass {

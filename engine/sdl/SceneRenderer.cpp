@@ -1,6 +1,7 @@
 #include "engine/sdl/SceneRenderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -84,7 +85,8 @@ struct SceneRenderer::Projection {
     eye = c.object().position();
     inverse = c.object().rotation().Inverse();
     turn = TurnOf(c.object());
-    pixelsPerUnit = c.orthographicSize > 0 ? h / (2 * c.orthographicSize) : 1.f;
+    float halfHeight = c.HalfExtents().y;
+    pixelsPerUnit = halfHeight > 0 ? h / (2 * halfHeight) : 1.f;
     centre = {x0 + w / 2, top + h / 2};
     clip = {int(std::lround(x0)), int(std::lround(top)), int(std::lround(w)), int(std::lround(h))};
   }
@@ -141,7 +143,28 @@ void SceneRenderer::DrawCamera(Camera& camera, const SDL_Rect& view) {
     SDL_RenderFillRectF(renderer_, &all);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
+  // Particle systems and the liquid take their places among the sprites by sorting order, each
+  // after the sprites of its own order: gas, smoke and liquid behind the walls and pins but in
+  // front of the background.
+  std::vector<const ParticleSystem*> systems = ParticleOrder(camera);
+  const LiquidLayer* layer = camera.object().GetComponent<LiquidLayer>();
+  if (layer && !layer->IsActiveAndEnabled()) layer = nullptr;
+  std::size_t nextSystem = 0;
+  auto drawUpTo = [&](long long order) {
+    while (nextSystem < systems.size() || layer) {
+      int ps = nextSystem < systems.size() ? systems[nextSystem]->sortingOrder : INT_MAX;
+      int liquid = layer ? layer->sortingOrder : INT_MAX;
+      if (std::min<long long>(ps, liquid) >= order) return;
+      if (liquid <= ps) {
+        DrawLiquid(*layer, p);
+        layer = nullptr;
+      } else {
+        DrawParticles(*systems[nextSystem++], p);
+      }
+    }
+  };
   for (Renderer* r : RenderList(camera)) {
+    drawUpTo(r->sortingOrder);
     if (auto* s = dynamic_cast<SpriteRenderer*>(r))
       DrawSprite(*s, p);
     else if (auto* m = dynamic_cast<MeshRenderer*>(r))
@@ -149,8 +172,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const SDL_Rect& view) {
     else if (auto* l = dynamic_cast<LineRenderer*>(r))
       DrawLine(*l, p);
   }
-  DrawParticles(camera, p);
-  DrawLiquid(camera, p);
+  drawUpTo(LLONG_MAX);
   SDL_RenderSetClipRect(renderer_, nullptr);
   for (ImageEffect* effect : ImageEffects(camera)) {
     auto* blur = dynamic_cast<BlurEffect*>(effect);
@@ -216,34 +238,65 @@ void SceneRenderer::DrawLine(const LineRenderer& l, const Projection& p) {
   }
 }
 
-void SceneRenderer::DrawParticles(const Camera& camera, const Projection& p) {
+std::vector<const ParticleSystem*> SceneRenderer::ParticleOrder(const Camera& camera) {
+  std::vector<const ParticleSystem*> out;
   for (auto& root : camera.world().roots())
-    for (const ParticleSystem* ps : root->GetComponentsInChildren<ParticleSystem>()) {
-      if (!ps->IsActiveAndEnabled() || Culled(camera, ps->object())) continue;
-      float scale = std::fabs(ps->object().lossyScale().x);
-      for (const Particle& particle : ps->particles()) {
-        float d = particle.size * scale * p.pixelsPerUnit;
-        if (d < 0.5f || particle.color.a <= 0) continue;
-        SDL_FPoint c = p.ToPixels(ps->WorldPosition(particle));
-        // Particles fade out over the last part of their lives.
-        Color color = particle.color;
-        float left = particle.lifetime > 0 ? 1 - particle.age / particle.lifetime : 1;
-        color.a *= Clamp01(left * 4);
-        painter_.FillRoundedRect({c.x - d / 2, c.y - d / 2, d, d}, d / 2, ToSdlColor(color));
-      }
-    }
+    for (const ParticleSystem* ps : root->GetComponentsInChildren<ParticleSystem>())
+      if (ps->IsActiveAndEnabled() && !Culled(camera, ps->object()) && !ps->particles().empty()) out.push_back(ps);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ParticleSystem* a, const ParticleSystem* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
 }
 
-void SceneRenderer::DrawLiquid(const Camera& camera, const Projection& p) {
-  const LiquidLayer* layer = camera.object().GetComponent<LiquidLayer>();
-  if (!layer || !layer->IsActiveAndEnabled()) return;
-  std::vector<LiquidDrop> drops;
-  for (const eng::LiquidDrop* d : layer->Drops()) {
+void SceneRenderer::DrawParticles(const ParticleSystem& ps, const Projection& p) {
+  float scale = std::fabs(ps.object().lossyScale().x);
+  for (const Particle& particle : ps.particles()) {
+    float d = particle.size * scale * p.pixelsPerUnit;
+    if (d < 0.5f || particle.color.a <= 0) continue;
+    SDL_FPoint c = p.ToPixels(ps.WorldPosition(particle));
+    // Particles fade out over the last part of their lives.
+    Color color = particle.color;
+    float left = particle.lifetime > 0 ? 1 - particle.age / particle.lifetime : 1;
+    color.a *= Clamp01(left * 4);
+    painter_.FillRoundedRect({c.x - d / 2, c.y - d / 2, d, d}, d / 2, ToSdlColor(color));
+  }
+}
+
+void SceneRenderer::DrawLiquid(const LiquidLayer& layer, const Projection& p) {
+  // One body per liquid: the level's own, and drops that have a look of their own.
+  eng::LiquidStyle levelStyle = layer.CurrentStyle();
+  std::vector<LiquidDrop> drops[3];
+  for (const eng::LiquidDrop* d : layer.Drops()) {
     const Object& o = d->object();
     Vec3 s = o.lossyScale();
-    drops.push_back({p.ToPixels(o.position()), d->radius * std::max(std::fabs(s.x), std::fabs(s.y)) * p.pixelsPerUnit});
+    drops[int(d->StyleUnder(levelStyle))].push_back(
+        {p.ToPixels(o.position()), d->radius * std::max(std::fabs(s.x), std::fabs(s.y)) * p.pixelsPerUnit});
   }
-  if (!drops.empty()) liquid_.Draw(renderer_, drops, StyleOf(layer->CurrentStyle()));
+  for (eng::LiquidStyle style : {eng::LiquidStyle::Water, eng::LiquidStyle::Acid, eng::LiquidStyle::Lava}) {
+    std::vector<LiquidDrop>& body = drops[int(style)];
+    if (body.empty()) continue;
+    FadeLeftovers(body);
+    LiquidStyle look = StyleOf(style);
+    look.time = float(layer.world().time().time);
+    liquid_.Draw(renderer_, body, look);
+  }
+}
+
+// A drop with no other drop near it is a leftover: it shows as a small droplet instead of a
+// full-sized marble, and grows back into the body as soon as drops gather round it again.
+void SceneRenderer::FadeLeftovers(std::vector<LiquidDrop>& drops) {
+  constexpr float kNear = 2.6f;      // radii: closer than this, two drops are one body
+  constexpr float kLoneWeight = 0.66f;
+  for (std::size_t i = 0; i < drops.size(); ++i) {
+    int near = 0;
+    for (std::size_t j = 0; j < drops.size() && near < 2; ++j) {
+      if (i == j) continue;
+      float dx = drops[i].center.x - drops[j].center.x, dy = drops[i].center.y - drops[j].center.y;
+      float reach = kNear * std::max(drops[i].radius, drops[j].radius);
+      if (dx * dx + dy * dy < reach * reach) ++near;
+    }
+    drops[i].weight = near == 0 ? kLoneWeight : near == 1 ? 0.85f : 1.f;
+  }
 }
 
 void SceneRenderer::DrawUserInterface(World& world, const SDL_Rect& view) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/sdl/Blur.h"
@@ -16,6 +17,8 @@ namespace eng {
 class Camera;
 class Image;
 class LineRenderer;
+class LiquidLayer;
+class ParticleSystem;
 class MeshRenderer;
 class RawImage;
 class SpriteRenderer;
@@ -69,8 +72,10 @@ class SceneRenderer {
   void DrawSprite(const SpriteRenderer& s, const Projection& p);
   void DrawMesh(MeshRenderer& m, const Projection& p);
   void DrawLine(const LineRenderer& l, const Projection& p);
-  void DrawParticles(const Camera& camera, const Projection& p);
-  void DrawLiquid(const Camera& camera, const Projection& p);
+  static std::vector<const ParticleSystem*> ParticleOrder(const Camera& camera);
+  void DrawParticles(const ParticleSystem& ps, const Projection& p);
+  void DrawLiquid(const LiquidLayer& layer, const Projection& p);
+  static void FadeLeftovers(std::vector<LiquidDrop>& drops);
   void DrawImage(const Image& image, const UiItem& item, const SDL_Rect& view);
   void DrawRawImage(const RawImage& raw, const UiItem& item, const SDL_Rect& view);
   void DrawUiText(const Text& text, const UiItem& item, const SDL_Rect& view);

@@ -1,5 +1,7 @@
 #include "engine/sdl/ViewSpace.h"
 
+#include <cstdint>
+
 #include "engine/render/Screen.h"
 #include "engine/video/VideoPlayer.h"
 
@@ -10,6 +12,9 @@ Vec2 ViewSize(const SDL_Rect& view) { return {float(view.w), float(view.h)}; }
 }  // namespace
 
 SDL_Rect FitGameView(SDL_Point output) {
+  if (output.x > 0 && output.y > 0 &&
+      std::int64_t(output.y) * Screen::kReferenceWidth >= std::int64_t(output.x) * Screen::kReferenceHeight)
+    return {0, 0, output.x, output.y};
   VideoRect r = FitRect(Screen::kReferenceWidth, Screen::kReferenceHeight, output.x, output.y);
   return {r.x, r.y, r.w, r.h};
 }

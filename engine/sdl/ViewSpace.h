@@ -7,8 +7,9 @@
 
 namespace eng::sdl {
 
-// Where the 9:16 reference canvas lands in a target of `output` pixels: the largest rectangle of
-// that shape, centred, with black bars on the rest. Its size is what the game calls the screen.
+// The game view in a target of `output` pixels. A portrait target as tall as 9:16 or taller (a
+// phone) is the view whole, edge to edge; a wider one gets the largest 9:16 rectangle, centred,
+// with black bars left and right. Its size is what the game calls the screen.
 SDL_Rect FitGameView(SDL_Point output);
 
 // Target pixels (origin top left, y down) to screen pixels of the game view (origin bottom left,

@@ -24,7 +24,9 @@ ScreenRect UIRect::CanvasRect() const {
     if (cs.x != 0 && cs.y != 0) scale = {scale.x / cs.x, scale.y / cs.y, scale.z};
     at = c->ToCanvas(object().position());
   }
-  float w = size.x * scale.x, h = size.y * scale.y;
+  Vec2 box = size;
+  if (size.x == CanvasSpace::kWidth && size.y == CanvasSpace::kHeight) box = VisibleCanvasSize(CurrentScreenSize());
+  float w = box.x * scale.x, h = box.y * scale.y;
   ScreenRect r{at.x - pivot.x * w, at.y - pivot.y * h, w, h};
   // A mirrored item covers the same box.
   if (r.w < 0) r = {r.x + r.w, r.y, -r.w, r.h};

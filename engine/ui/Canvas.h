@@ -23,7 +23,8 @@ class Canvas : public Component {
 
 // A box on the canvas: `size` in canvas units before scale, around the object's position at
 // `pivot` (0,0 bottom left .. 1,1 top right). The anchored position is the object's local
-// position; there is no stretching to the parent.
+// position; there is no stretching to the parent, with one exception: a box exactly the size of
+// the reference canvas is a page's backdrop, and covers the whole screen whatever its shape.
 class UIRect : public Component {
  public:
   Vec2 size{100, 100};

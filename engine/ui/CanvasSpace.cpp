@@ -14,6 +14,12 @@ ScreenRect CanvasViewport(Vec2 screen) {
   return {(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
 }
 
+Vec2 VisibleCanvasSize(Vec2 screen) {
+  float s = CanvasScale(screen);
+  if (s <= 0) return {CanvasSpace::kWidth, CanvasSpace::kHeight};
+  return {std::max(screen.x / s, CanvasSpace::kWidth), std::max(screen.y / s, CanvasSpace::kHeight)};
+}
+
 Vec2 CanvasToScreen(Vec2 canvas, Vec2 screen) {
   return screen * 0.5f + canvas * CanvasScale(screen);
 }

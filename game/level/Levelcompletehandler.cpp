@@ -149,6 +149,7 @@ void Levelcompletehandler::Open() {
   int n = Levelshandler::Levelnumber;
   object().SetActive(true);
   eng::SetActive(CongratulationsPage, IsLastLevel());
+  ShowCongratulationsAlone(IsLastLevel() && CongratulationsPage);
   StoreManager::ADDCOINS(kLevelAward);
   Checkavailablecoins();
   if (SoundManager* sound = SoundManager::Obj.get()) sound->PlayBgSound(sound->Lc, false);
@@ -171,7 +172,29 @@ void Levelcompletehandler::Open() {
 // A reveal still to come would open over the next level's loading page.
 void Levelcompletehandler::Close() {
   CancelInvoke("CheckNewCharacterUlock");
+  ShowCongratulationsAlone(false);
   object().SetActive(false);
+}
+
+// After the last level the congratulations panel is the page: the rest of it (its panel with the
+// next, retry and video buttons, the social row) goes away while it shows, so nothing sticks out
+// below it or can be pressed through it. The coin count stays.
+void Levelcompletehandler::ShowCongratulationsAlone(bool alone) {
+  if (!alone) {
+    for (auto& hidden : hiddenForCongratulations_) eng::SetActive(hidden, true);
+    hiddenForCongratulations_.clear();
+    return;
+  }
+  const eng::Object* coins = Availablecoinstext ? &Availablecoinstext->object() : nullptr;
+  for (const auto& child : object().children()) {
+    eng::Object* c = child.get();
+    if (!c || c == CongratulationsPage.get() || !c->activeSelf()) continue;
+    bool holdsCoins = false;
+    for (const eng::Object* o = coins; o && !holdsCoins; o = o->parent()) holdsCoins = o == c;
+    if (holdsCoins) continue;
+    c->SetActive(false);
+    hiddenForCongratulations_.push_back(eng::Handle<eng::Object>(c));
+  }
 }
 
 void Levelcompletehandler::Checkavailablecoins() {

@@ -88,4 +88,6 @@ class Levelcompletehandler : public eng::Component {
  private:
   void Setup();
   void Leave(int levelAfter);
+  void ShowCongratulationsAlone(bool alone);
+  std::vector<eng::Handle<eng::Object>> hiddenForCongratulations_;
 };

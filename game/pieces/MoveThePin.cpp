@@ -1,5 +1,9 @@
 #include "game/pieces/MoveThePin.h"
 
+#include "engine/core/World.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Object.h"
 #include "game/pieces/PieceActions.h"
@@ -96,10 +100,62 @@ std::string MoveThePin::AnimName(PlayerAnimType type) {
 void MoveThePin::Started() {
   if (PinContrloller::instance) PinContrloller::instance->AllPins.push_back(this);
   if (Lockthispinref) Lockthispinref->Lockedbyotherpin = true;
+  LinkToLockedPin();
   ShowLockSign();
 }
 
-void MoveThePin::Frame() { ShowLockSign(); }
+void MoveThePin::Frame() {
+  ShowLockSign();
+  ShowLockChain();
+}
+
+namespace {
+
+// The colours that tell the locks of one level apart, in the order their key pins start.
+const eng::Color kLockColours[] = {{0.45f, 0.85f, 1.f, 1.f}, {1.f, 0.5f, 0.85f, 1.f}, {0.55f, 1.f, 0.45f, 1.f}};
+
+eng::SpriteRenderer* RingOf(eng::Object& pin) {
+  for (eng::SpriteRenderer* s : pin.GetComponentsInChildren<eng::SpriteRenderer>())
+    if (s->sprite.picture.rfind("pieces/pin_ring", 0) == 0) return s;
+  return nullptr;
+}
+
+}  // namespace
+
+void MoveThePin::LinkToLockedPin() {
+  if (!Lockthispinref || chain_) return;
+  int index = 0;
+  if (PinContrloller* registry = PinContrloller::instance.get())
+    for (const auto& other : registry->AllPins)
+      if (other && other.get() != this && other->chain_) ++index;
+  eng::Color colour = kLockColours[index % std::size(kLockColours)];
+  if (eng::SpriteRenderer* ring = RingOf(object())) ring->color = colour;
+  if (eng::Object* sign = Lockthispinref->LockSign.get())
+    for (eng::SpriteRenderer* s : sign->GetComponentsInChildren<eng::SpriteRenderer>()) s->color = colour;
+  eng::Object* link = world().CreateObject("LockChain", &object());
+  auto* line = link->AddComponent<eng::LineRenderer>();
+  line->startWidth = line->endWidth = 0.09f;
+  line->startColor = line->endColor = {colour.r, colour.g, colour.b, 0.85f};
+  line->sortingOrder = 12;
+  line->SetPositionCount(2);
+  chain_ = eng::Handle<eng::Object>(link);
+  ShowLockChain();
+}
+
+void MoveThePin::ShowLockChain() {
+  eng::Object* link = chain_.get();
+  if (!link) return;
+  MoveThePin* locked = Lockthispinref.get();
+  bool holding = locked && locked->Lockedbyotherpin && !isLastMove;
+  if (link->activeSelf() != holding) link->SetActive(holding);
+  if (!holding) return;
+  auto* line = link->GetComponent<eng::LineRenderer>();
+  eng::SpriteRenderer* ring = RingOf(object());
+  eng::Vec3 from = ring ? ring->object().position() : object().position();
+  eng::Vec3 to = locked->LockSign ? locked->LockSign->position() : locked->object().position();
+  line->SetPosition(0, {from.x, from.y, 0});
+  line->SetPosition(1, {to.x, to.y, 0});
+}
 
 void MoveThePin::ShowLockSign() {
   if (!LockSign) return;
@@ -127,6 +183,7 @@ void MoveThePin::CheckLockAndMove() {
   if (pieces::HeroIsDead() || !isMouseDown) return;
   if (isLock || Lockedbyotherpin) {
     Trigger("lock");
+    pieces::PlayLockClick();
     isMouseDown = false;
     return;
   }

@@ -87,4 +87,9 @@ class MoveThePin : public eng::Component {
  private:
   void Trigger(const char* name);
   void ShowLockSign();
+  // A pin that holds another locked is linked to it by colour and a chain from its ring to the
+  // other's padlock, shown until it lets the other go.
+  void LinkToLockedPin();
+  void ShowLockChain();
+  eng::Handle<eng::Object> chain_;
 };

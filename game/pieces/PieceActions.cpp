@@ -29,6 +29,10 @@ void PlayPinSound() {
   if (SoundManager::Obj) SoundManager::Obj->PlayOtherSound(SoundManager::Obj->PinSound, false, 1);
 }
 
+void PlayLockClick() {
+  if (SoundManager::Obj) SoundManager::Obj->PlayOtherSound(SoundManager::Obj->Button, false, 1);
+}
+
 void SendHeroOn(eng::Component& pin, int checkpoint, const std::string& anim) {
   if (!HeroExists() || checkpoint == kPathUsed || checkpoint < 1) return;
   MoveHero(checkpoint);

@@ -29,6 +29,8 @@ void SetCollidersEnabled(eng::Object& object, bool on);
 // On level 1 a solved piece hides the hints, one frame later, through a routine run on `on`.
 void HideHintsOnFirstLevel(eng::Component& on);
 void PlayPinSound();
+// A locked piece answers a tug with a click (not the pin's slide).
+void PlayLockClick();
 
 // A swipe on a pin: where the finger went down, then where it has got to, each time it moves
 // and when it lifts; the pin checks the swipe's direction at every step.

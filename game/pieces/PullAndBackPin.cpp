@@ -1,5 +1,8 @@
 #include "game/pieces/PullAndBackPin.h"
 
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -78,7 +81,21 @@ void PullAndBackPin::CheckLockAndMove() {
     pieces::PlayPinSound();
     EnableObjs();
   }
+  Spring();
   Invoke("PinMoved", MoveTime);
+}
+
+// The pin's spring shows at every toggle: its ring bounces as the bar flies out or snaps back.
+void PullAndBackPin::Spring() {
+  eng::Object* bar = MoveObject.get();
+  if (!bar) return;
+  for (eng::SpriteRenderer* s : bar->GetComponentsInChildren<eng::SpriteRenderer>()) {
+    if (s->sprite.picture.rfind("pieces/pin_ring", 0) != 0) continue;
+    eng::Object& ring = s->object();
+    eng::Tween::Cancel(ring);
+    ring.SetLocalScale({1, 1, 1});
+    eng::Tween::PunchScale(ring, {0.45f, 0.45f, 0}, 0.5f);
+  }
 }
 
 void PullAndBackPin::PinMoved() {

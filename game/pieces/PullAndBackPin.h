@@ -62,4 +62,6 @@ class PullAndBackPin : public eng::Component {
  protected:
   void Started() override;
   void Frame() override;
+ private:
+  void Spring();
 };

@@ -223,7 +223,9 @@ TEST(AutoplayGame, PlaysEveryShippedLevelAndWinsThoseWithAWinningSequence) {
     EXPECT_EQ(paid, shown) << run.out.substr(at, 200);
   }
   if (all) {
-    EXPECT_EQ(run.Saved()->GetInt(StoreManager::LEVELS_UNLOCK, 0), count + 1);
+    // The last level is left through the congratulations panel's play again, which starts the
+    // game again at level 1.
+    EXPECT_EQ(run.Saved()->GetInt(StoreManager::LEVELS_UNLOCK, 0), 1);
   }
 }
 

@@ -136,6 +136,21 @@ TEST_F(Particles, LayerMaskAndTriggerFlagDecideWhatParticlesHit) {
   EXPECT_LT(ps().particles()[0].position.y, 2.9f);
 }
 
+// A gas cloud whose emitter reaches into the floor: the particles that would start inside it
+// start just above it instead, so none falls through (a ray from inside a shape misses it).
+TEST_F(Particles, ParticlesStartingInAWallStayOnTheCloudsSide) {
+  for (const char* space : {"0", "1"}) {
+    SCOPED_TRACE(std::string("simulation space ") + space);
+    Load(std::string(R"("rateOverTime": 0, "bursts": [[0, 60]], "startSpeed": 1.2, "shape": 1, "radius": 0.6,
+           "gravityModifier": 0.3, "startLifetime": 6, "collision": true, "bounce": 0.9, "simulationSpace": )") +
+             space,
+         R"(, {"name": "Floor", "position": [0, -0.75], "components": [{"type": "BoxCollider2D", "size": [40, 0.5]}]})");
+    rt.StepSeconds(3.f);
+    ASSERT_EQ(ps().particleCount(), 60);
+    for (const eng::Particle& p : ps().particles()) EXPECT_GT(ps().WorldPosition(p).y, -0.5f);
+  }
+}
+
 TEST_F(Particles, BounceDampenAndLifetimeLoss) {
   Load(R"("rateOverTime": 0, "bursts": [[0, 1]], "startSpeed": 10, "angle": 0, "radius": 0,
          "startLifetime": 4, "collision": true, "bounce": 0.5, "dampen": 0.2, "lifetimeLoss": 0.25,

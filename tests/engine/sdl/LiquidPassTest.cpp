@@ -158,5 +158,42 @@ TEST(LiquidPass, DropsPartlyOffScreenOrMalformedAreClippedOrSkipped) {
   EXPECT_FALSE(canvas.Lit(30, 30));
 }
 
+
+
+// The surface reads as a surface: a lighter rim along the top of the body, a darker outline
+// along its sides and bottom, and the deep colour inside.
+TEST(LiquidPass, TopSurfaceHasALightRimTheOtherEdgesADarkerOutline) {
+  struct Case {
+    const char* name;
+    LiquidStyle (*style)();
+  } cases[] = {{"lava", LavaStyle}, {"acid", AcidStyle}, {"water", WaterStyle}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas{128, 128};
+    LiquidPass pass;
+    const LiquidDrop drop[] = {{{64, 64}, 28}};
+    pass.Draw(canvas.Renderer(), drop, c.style());
+    auto bright = [&](int x, int y) {
+      SDL_Color k = canvas.At(x, y);
+      return k.r + k.g + k.b;
+    };
+    EXPECT_GT(bright(64, 64 - 24), bright(64, 64) + 60) << "rim on top";
+    EXPECT_GT(bright(64, 64 - 24), bright(64, 64 + 24) + 60) << "outline below";
+  }
+}
+
+// A lone leftover drop added with less weight shows smaller than a drop of the same size.
+TEST(LiquidPass, ALeftoverWithLessWeightShowsSmaller) {
+  Canvas full{128, 128}, leftover{128, 128};
+  LiquidPass pass;
+  const LiquidDrop one[] = {{{64, 64}, 20}};
+  const LiquidDrop faded[] = {{{64, 64}, 20, 0.66f}};
+  pass.Draw(full.Renderer(), one, AcidStyle());
+  pass.Draw(leftover.Renderer(), faded, AcidStyle());
+  int a = full.CountLit({0, 0, 128, 128}), b = leftover.CountLit({0, 0, 128, 128});
+  EXPECT_GT(b, 0);
+  EXPECT_LT(b, a * 6 / 10);
+}
+
 }  // namespace
 }  // namespace eng::sdl

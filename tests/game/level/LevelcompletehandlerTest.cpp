@@ -183,10 +183,10 @@ TEST_F(PagesTest, CongratulationsRestartAtLevelOneKeepsCoinsAndKeys) {
   EXPECT_EQ(Hud().Keycount, 2);
 }
 
-// After the last level the way on is the first, as the congratulations panel says. The next
-// button still stores one past the last level, as the game always has after winning them all;
-// the level scene reads that as level 1, and the next level passed then counts from there.
-TEST_F(PagesTest, NextOnTheLastLevelLeadsToLevelOneAsThePanelSays) {
+// After the last level the congratulations panel is the page: the complete page's panel with its
+// next, retry and video buttons and the social row are hidden under it, so a press where the
+// next button was does nothing, and the panel's restart is the way on. The coin count stays.
+TEST_F(PagesTest, OnTheLastLevelOnlyTheCongratulationsLeadsOn) {
   Store("STORECOINS", 4000);
   Load(10);
   WinAndOpenPage();
@@ -195,23 +195,19 @@ TEST_F(PagesTest, NextOnTheLastLevelLeadsToLevelOneAsThePanelSays) {
   ASSERT_TRUE(Shown("Canvas/NewCharacter"));
   Run(1);
   Tap("Canvas/NewCharacter/PopUp/ContinueBtn");
-  Tap(kPanel + "/NextBtn");
-  EXPECT_EQ(Stored("LEVELSUNLOCK"), 11);
-  EXPECT_EQ(Levelshandler::Levelnumber, 1);
+  EXPECT_FALSE(Shown(kPanel));
+  EXPECT_FALSE(Shown(kPage + "/SocialPanel"));
+  EXPECT_TRUE(Shown(kPage + "/Coins"));
+  for (const char* button : {"/NextBtn", "/RetryBtn", "/VideoBtn"}) {
+    Tap(kPanel + button);
+    EXPECT_EQ(Loading(), "") << button;
+    EXPECT_EQ(Stored("LEVELSUNLOCK"), 10) << button;
+  }
+  EXPECT_EQ(VideosShown(), 0);
+  Tap(kPage + "/Congratulations/Panel/RestartBtn");
+  EXPECT_EQ(Stored("LEVELSUNLOCK"), 1);
   EXPECT_EQ(Loading(), "Game");
-  EXPECT_TRUE(Sent(AdManager::LC, 1));
   EXPECT_EQ(Stored("STORECOINS"), 4500);
-
-  Load(Stored("LEVELSUNLOCK"));  // the reloaded level scene, or the game launched again
-  EXPECT_EQ(Levelshandler::Levelnumber, 1);
-  WinAndOpenPage();
-  EXPECT_FALSE(Shown(kPage + "/Congratulations"));
-  EXPECT_EQ(Stored("STORECOINS"), 5000);
-  Tap(kPanel + "/NextBtn");
-  EXPECT_EQ(Stored("LEVELSUNLOCK"), 2);
-  EXPECT_EQ(Levelshandler::Levelnumber, 2);
-  Load(Stored("LEVELSUNLOCK"));
-  EXPECT_EQ(Levelshandler::Levelnumber, 2);
 }
 
 // A store past the last level, written after the last level or by a version with more levels,
