@@ -3,10 +3,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include "engine/sdl/Rasteriser.h"
 
 namespace eng::sdl {
 
@@ -116,11 +119,29 @@ SDL_Point TargetSize(SDL_Renderer* renderer) {
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
   if (TTF_Init() != 0) ReportOnce("SDL_ttf", TTF_GetError());
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+  if (software_) {
+    // Copies in the output's own layout blit without conversion; a window without alpha takes
+    // the matching layout with it.
+    Uint32 output = SDL_PIXELFORMAT_RGBA32;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) output = SDL_GetWindowPixelFormat(window);
+    if (SDL_BYTESPERPIXEL(output) != 4) output = SDL_PIXELFORMAT_ARGB8888;
+    opaqueFormat_ = output;
+    copyFormat_ = SDL_ISPIXELFORMAT_ALPHA(output)         ? output
+                  : output == Uint32(SDL_PIXELFORMAT_BGR888) ? Uint32(SDL_PIXELFORMAT_ABGR8888)
+                                                             : Uint32(SDL_PIXELFORMAT_ARGB8888);
+  }
+  rasteriser_ = std::make_unique<Rasteriser>(copyFormat_);
 }
 
 Painter::~Painter() {
-  for (auto& [key, texture] : pictures_)
-    if (texture) SDL_DestroyTexture(texture);
+  rasteriser_.reset();
+  for (auto& [key, picture] : pictures_) {
+    if (picture.texture) SDL_DestroyTexture(picture.texture);
+    if (picture.surface) SDL_FreeSurface(picture.surface);
+  }
+  for (auto& [key, copy] : copies_) SDL_DestroyTexture(copy.texture);
   for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   for (auto& [key, texture] : raw_) SDL_DestroyTexture(texture);
@@ -150,37 +171,258 @@ int Painter::SvgSizeBucket(float sizePx) {
   return bucket;
 }
 
-SDL_Texture* Painter::LoadPicture(const std::string& path, int bucket) {
-  auto key = std::make_pair(path, bucket);
-  if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
-  SDL_Texture* texture = nullptr;
-  if (bucket > 0) {
-    SDL_Surface* surface = nullptr;
-    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-      surface = IMG_LoadSizedSVG_RW(rw, bucket, bucket);
-      SDL_RWclose(rw);
-    }
-    if (surface) {
-      texture = SDL_CreateTextureFromSurface(renderer_, surface);
-      SDL_FreeSurface(surface);
-    }
-  } else {
-    texture = IMG_LoadTexture(renderer_, path.c_str());
+int Painter::BucketFor(const std::string& path, SDL_FPoint sizePx) const {
+  if (!EndsWithSvg(path)) return 0;
+  // Never finer than the screen can show: a picture drawn larger than the target is enlarged.
+  SDL_Point target = TargetSize(renderer_);
+  float screen = float(std::max({target.x, target.y, 16}));
+  return SvgSizeBucket(std::min({std::max(std::fabs(sizePx.x), std::fabs(sizePx.y)), screen, LargestDraw()}));
+}
+
+void Painter::Install(const PictureKey& key, SDL_Surface* surface, bool opaque) {
+  Picture& picture = pictures_[key];
+  if (picture.texture) SDL_DestroyTexture(picture.texture);
+  if (picture.surface) SDL_FreeSurface(picture.surface);
+  pictureBytes_ -= picture.bytes;
+  picture = Picture{};
+  picture.used = frame_;
+  if (!surface) {
+    picture.failed = true;
+    return;
   }
-  if (texture) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  picture.w = surface->w, picture.h = surface->h, picture.opaque = opaque;
+  picture.bytes = std::size_t(surface->pitch) * std::size_t(surface->h);
+  if (software_) {
+    picture.surface = surface;
   } else {
-    ReportOnce("picture " + path, SDL_GetError());
+    picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!picture.texture) {
+      ReportOnce("picture " + key.path, SDL_GetError());
+      picture = Picture{};
+      picture.failed = true;
+      return;
+    }
+    SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
   }
-  pictures_[key] = texture;
-  return texture;
+  pictureBytes_ += picture.bytes;
+}
+
+Painter::Picture* Painter::Raster(const std::string& path, int bucket) {
+  PictureKey key{path, bucket};
+  if (auto it = pictures_.find(key); it != pictures_.end()) {
+    it->second.used = frame_;
+    return it->second.failed ? nullptr : &it->second;
+  }
+  // Another size of the same picture stands in while the one asked for is made on the worker:
+  // one at most twice as large needs no other.
+  Picture* best = nullptr;
+  int bestBucket = 0;
+  for (auto it = pictures_.lower_bound({path, 0}); it != pictures_.end() && it->first.path == path; ++it) {
+    if (it->second.failed) continue;
+    int b = it->first.bucket;
+    bool better = !best || (bestBucket < bucket ? b > bestBucket : (b >= bucket && b < bestBucket));
+    if (better) best = &it->second, bestBucket = b;
+  }
+  if (best) {
+    best->used = frame_;
+    if (bestBucket < bucket || bestBucket > 2 * bucket) rasteriser_->Request(path, bucket);
+    return best;
+  }
+  // The first sight of a picture: made now, so that nothing shows up a frame late.
+  RasterResult r = RasterisePicture(path, bucket, copyFormat_);
+  if (!r.surface) ReportOnce("picture " + path, r.error);
+  Install(key, r.surface, r.opaque);
+  Picture& made = pictures_[key];
+  return made.failed ? nullptr : &made;
+}
+
+SDL_Texture* Painter::TextureOf(Picture& picture) {
+  if (!picture.texture && picture.surface) {
+    picture.texture = SDL_CreateTextureFromSurface(renderer_, picture.surface);
+    if (picture.texture) SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
+  }
+  return picture.texture;
 }
 
 SDL_Texture* Painter::PictureTexture(const std::string& path, SDL_FPoint sizePx) {
-  if (!EndsWithSvg(path)) return LoadPicture(path, 0);
-  float side = std::min(std::max(std::fabs(sizePx.x), std::fabs(sizePx.y)), LargestDraw());
-  return LoadPicture(path, SvgSizeBucket(side));
+  Picture* picture = Raster(path, BucketFor(path, sizePx));
+  SDL_Texture* texture = picture ? TextureOf(*picture) : nullptr;
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+bool Painter::IsOpaque(const std::string& path) const {
+  auto it = pictures_.lower_bound({path, 0});
+  return it != pictures_.end() && it->first.path == path && !it->second.failed && it->second.opaque;
+}
+
+void Painter::FinishRasterising() {
+  rasteriser_->Finish();
+  BeginFrame();
+}
+
+void Painter::BeginFrame() {
+  ++frame_;
+  for (RasterResult& r : rasteriser_->Take()) {
+    if (!r.surface) {
+      SDL_FreeSurface(r.surface);
+      continue;  // the size that was there keeps standing in
+    }
+    Install({r.path, r.bucket}, r.surface, r.opaque);
+  }
+  Evict();
+}
+
+void Painter::Evict() {
+  // Copies at sizes no longer drawn (a zoom leaves one per frame) go after a second unused.
+  constexpr std::uint64_t kStaleFrames = 60;
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    if (it->second.used + kStaleFrames < frame_) {
+      SDL_DestroyTexture(it->second.texture);
+      copyBytes_ -= it->second.bytes;
+      it = copies_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Then the least recently drawn until both fit; what the last frame drew stays.
+  auto trim = [this](auto& cache, std::size_t& bytes, std::size_t budget, auto release) {
+    while (bytes > budget) {
+      auto oldest = cache.end();
+      for (auto it = cache.begin(); it != cache.end(); ++it)
+        if (it->second.bytes > 0 && it->second.used + 1 < frame_ &&
+            (oldest == cache.end() || it->second.used < oldest->second.used))
+          oldest = it;
+      if (oldest == cache.end()) return;
+      bytes -= oldest->second.bytes;
+      release(oldest->second);
+      cache.erase(oldest);
+    }
+  };
+  trim(copies_, copyBytes_, copyBudget_, [](CopyEntry& c) { SDL_DestroyTexture(c.texture); });
+  trim(pictures_, pictureBytes_, pictureBudget_, [](Picture& p) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.surface) SDL_FreeSurface(p.surface);
+  });
+}
+
+namespace {
+
+void Mirror(SDL_Surface* s, bool x, bool y) {
+  auto* pixels = static_cast<Uint8*>(s->pixels);
+  if (x) {
+    for (int row = 0; row < s->h; ++row) {
+      auto* p = reinterpret_cast<Uint32*>(pixels + row * s->pitch);
+      std::reverse(p, p + s->w);
+    }
+  }
+  if (y) {
+    std::vector<Uint8> line(std::size_t(s->pitch));
+    for (int top = 0, bottom = s->h - 1; top < bottom; ++top, --bottom) {
+      std::memcpy(line.data(), pixels + top * s->pitch, line.size());
+      std::memcpy(pixels + top * s->pitch, pixels + bottom * s->pitch, line.size());
+      std::memcpy(pixels + bottom * s->pitch, line.data(), line.size());
+    }
+  }
+}
+
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+// Draws `picture` from a copy at its on-screen size; false leaves the draw to Copy (a turned
+// picture far larger than the target).
+bool Painter::DrawCopy(const std::string& path, const Picture& picture, SDL_FRect dest, double angleDeg, int flip,
+                       SDL_Color tint) {
+  if (!picture.surface || picture.w <= 0 || picture.h <= 0) return false;
+  const int w = std::max(1, int(std::lround(dest.w))), h = std::max(1, int(std::lround(dest.h)));
+  const SDL_Rect placed{int(std::lround(dest.x)), int(std::lround(dest.y)), w, h};
+  const SDL_Point target = TargetSize(renderer_);
+  const bool turned = angleDeg != 0;
+  SDL_Rect need{0, 0, w, h};  // the part of the picture (as shown) that must be in the copy
+  SDL_Rect shown = placed;
+  if (turned) {
+    if (double(w) * double(h) > 4.0 * double(target.x) * double(target.y)) return false;
+  } else {
+    SDL_Rect area = DrawArea();
+    if (!SDL_IntersectRect(&placed, &area, &shown)) return true;
+    need = {shown.x - placed.x, shown.y - placed.y, shown.w, shown.h};
+  }
+  CopyKey key{path, w, h, flip};
+  auto it = copies_.find(key);
+  const bool stable = it != copies_.end();
+  if (!stable || it->second.from != picture.surface || !Inside(need, it->second.crop)) {
+    // A picture drawn at the same size as before, but panned beyond its copy, gets a margin of
+    // a quarter screen around what shows, so that a slow pan rebuilds it seldom.
+    SDL_Rect want = need;
+    if (stable && !turned) {
+      int mx = target.x / 4, my = target.y / 4;
+      want = {need.x - mx, need.y - my, need.w + 2 * mx, need.h + 2 * my};
+    }
+    SDL_Rect whole{0, 0, w, h}, crop;
+    if (!SDL_IntersectRect(&want, &whole, &crop)) return true;
+    // The same part of the unmirrored picture, then the whole texels over it.
+    const bool mx = flip & SDL_FLIP_HORIZONTAL, my = flip & SDL_FLIP_VERTICAL;
+    int ux = mx ? w - crop.x - crop.w : crop.x, uy = my ? h - crop.y - crop.h : crop.y;
+    const double sx = double(picture.w) / w, sy = double(picture.h) / h;
+    int x0 = std::clamp(int(std::floor(ux * sx)), 0, picture.w - 1);
+    int y0 = std::clamp(int(std::floor(uy * sy)), 0, picture.h - 1);
+    int x1 = std::clamp(int(std::ceil((ux + crop.w) * sx)), x0 + 1, picture.w);
+    int y1 = std::clamp(int(std::ceil((uy + crop.h) * sy)), y0 + 1, picture.h);
+    SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+    // Where those texels land in the picture as drawn.
+    int lx0 = int(std::lround(x0 / sx)), ly0 = int(std::lround(y0 / sy));
+    int lx1 = std::max(lx0 + 1, int(std::lround(x1 / sx))), ly1 = std::max(ly0 + 1, int(std::lround(y1 / sy)));
+    SDL_Rect got{mx ? w - lx1 : lx0, my ? h - ly1 : ly0, lx1 - lx0, ly1 - ly0};
+    const Uint32 format = picture.opaque ? opaqueFormat_ : copyFormat_;
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, got.w, got.h, 32, picture.surface->format->format);
+    if (!scaled) return true;
+    SDL_SetSurfaceBlendMode(picture.surface, SDL_BLENDMODE_NONE);
+    if (src.w == got.w && src.h == got.h)
+      SDL_BlitSurface(picture.surface, &src, scaled, nullptr);
+    else
+      SDL_SoftStretchLinear(picture.surface, &src, scaled, nullptr);
+    Mirror(scaled, mx, my);
+    if (format != scaled->format->format) {
+      if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(scaled, format, 0)) {
+        SDL_FreeSurface(scaled);
+        scaled = converted;
+      }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+    std::size_t bytes = std::size_t(scaled->pitch) * std::size_t(scaled->h);
+    SDL_FreeSurface(scaled);
+    if (!texture) return true;
+    if (stable) {
+      SDL_DestroyTexture(it->second.texture);
+      copyBytes_ -= it->second.bytes;
+    }
+    CopyEntry& entry = copies_[key];
+    entry = CopyEntry{texture, got, picture.surface, bytes, frame_};
+    copyBytes_ += bytes;
+    it = copies_.find(key);
+  }
+  CopyEntry& copy = it->second;
+  copy.used = frame_;
+  SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(copy.texture, tint.a);
+  SDL_SetTextureBlendMode(copy.texture, picture.opaque && tint.a == 255 && !turned ? SDL_BLENDMODE_NONE
+                                                                                  : SDL_BLENDMODE_BLEND);
+  if (turned) {
+    // Turned about the whole picture's centre, which the copy holds whole.
+    SDL_FRect at{float(placed.x + copy.crop.x), float(placed.y + copy.crop.y), float(copy.crop.w),
+                 float(copy.crop.h)};
+    SDL_FPoint centre{float(w) / 2 - float(copy.crop.x), float(h) / 2 - float(copy.crop.y)};
+    SDL_RenderCopyExF(renderer_, copy.texture, nullptr, &at, angleDeg, &centre, SDL_FLIP_NONE);
+    return true;
+  }
+  SDL_Rect from{need.x - copy.crop.x, need.y - copy.crop.y, need.w, need.h};
+  SDL_RenderCopy(renderer_, copy.texture, &from, &shown);
+  return true;
 }
 
 SDL_Rect Painter::DrawArea() const {
@@ -216,11 +458,15 @@ void Painter::DrawPicture(const std::string& path, SDL_FPoint centerPx, SDL_FPoi
   SDL_FRect dest{centerPx.x - size.x / 2, centerPx.y - size.y / 2, size.x, size.y};
   // A picture out of sight is not even rasterised.
   if (!Shows(TurnedBounds(dest, rotationDeg))) return;
-  SDL_Texture* texture = PictureTexture(path, size);
+  Picture* picture = Raster(path, BucketFor(path, size));
+  if (!picture) return;
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (software_ && DrawCopy(path, *picture, dest, rotationDeg, flip, tint)) return;
+  SDL_Texture* texture = TextureOf(*picture);
   if (!texture) return;
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
-  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_SetTextureBlendMode(texture, picture->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   Copy(texture, dest, rotationDeg, SDL_RendererFlip(flip));
 }
 

@@ -109,6 +109,7 @@ const std::string& SceneRenderer::PicturePath(const std::string& name) {
 void SceneRenderer::Draw(World& world, const SDL_Rect& view) {
   Screen::width = std::max(view.w, 1);
   Screen::height = std::max(view.h, 1);
+  painter_.BeginFrame();
   SDL_RenderSetClipRect(renderer_, nullptr);
   painter_.Clear({0, 0, 0, 255});
   for (Camera* camera : CameraOrder(world)) DrawCamera(*camera, view);
