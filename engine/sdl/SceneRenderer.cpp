@@ -133,7 +133,9 @@ void SceneRenderer::DrawCamera(Camera& camera, const SDL_Rect& view) {
   Projection p(camera, view);
   if (p.clip.w <= 0 || p.clip.h <= 0) return;
   SDL_RenderSetClipRect(renderer_, &p.clip);
-  if (camera.clearColor) {
+  std::vector<Renderer*> list = RenderList(camera);
+  // Under an opaque backdrop that covers the whole view the clear would never show.
+  if (camera.clearColor && !(!list.empty() && CoversView(list.front(), p))) {
     SDL_FRect all{float(p.clip.x), float(p.clip.y), float(p.clip.w), float(p.clip.h)};
     SDL_Color bg = ToSdlColor(camera.backgroundColor);
     bg.a = 255;
@@ -142,7 +144,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const SDL_Rect& view) {
     SDL_RenderFillRectF(renderer_, &all);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
-  for (Renderer* r : RenderList(camera)) {
+  for (Renderer* r : list) {
     if (auto* s = dynamic_cast<SpriteRenderer*>(r))
       DrawSprite(*s, p);
     else if (auto* m = dynamic_cast<MeshRenderer*>(r))
@@ -160,6 +162,21 @@ void SceneRenderer::DrawCamera(Camera& camera, const SDL_Rect& view) {
     blur_.blurSpread = blur->blurSpread;
     blur_.Apply(renderer_);
   }
+}
+
+bool SceneRenderer::CoversView(const Renderer* r, const Projection& p) {
+  auto* s = dynamic_cast<const SpriteRenderer*>(r);
+  if (!s || s->sprite.empty() || s->color.a < 1) return false;
+  const Object& o = s->object();
+  if (std::fabs(p.turn - TurnOf(o)) > 1e-3f) return false;
+  const std::string& path = PicturePath(s->sprite.picture);
+  if (!painter_.IsOpaque(path)) return false;
+  Vec2 size = s->DrawSize();
+  Vec3 scale = o.lossyScale();
+  float w = std::fabs(size.x * scale.x * p.pixelsPerUnit), h = std::fabs(size.y * scale.y * p.pixelsPerUnit);
+  SDL_FPoint c = p.ToPixels(o.position());
+  return c.x - w / 2 <= float(p.clip.x) && c.y - h / 2 <= float(p.clip.y) &&
+         c.x + w / 2 >= float(p.clip.x + p.clip.w) && c.y + h / 2 >= float(p.clip.y + p.clip.h);
 }
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& s, const Projection& p) {

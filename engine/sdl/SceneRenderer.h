@@ -17,6 +17,7 @@ class Camera;
 class Image;
 class LineRenderer;
 class MeshRenderer;
+class Renderer;
 class RawImage;
 class SpriteRenderer;
 class Text;
@@ -67,6 +68,8 @@ class SceneRenderer {
   };
 
   void DrawSprite(const SpriteRenderer& s, const Projection& p);
+  // Whether `r` is an unturned opaque picture over the whole of the camera's view.
+  bool CoversView(const Renderer* r, const Projection& p);
   void DrawMesh(MeshRenderer& m, const Projection& p);
   void DrawLine(const LineRenderer& l, const Projection& p);
   void DrawParticles(const Camera& camera, const Projection& p);
