@@ -3,7 +3,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -154,6 +157,7 @@ void Painter::ReportOnce(const std::string& what, const std::string& why) {
 }
 
 void Painter::Clear(SDL_Color color) {
+  if (gathering_) return;
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   SDL_RenderClear(renderer_);
 }
@@ -212,7 +216,7 @@ Painter::Picture* Painter::Raster(const std::string& path, int bucket) {
   PictureKey key{path, bucket};
   if (auto it = pictures_.find(key); it != pictures_.end()) {
     it->second.used = frame_;
-    return it->second.failed ? nullptr : &it->second;
+    return it->second.failed || gathering_ ? nullptr : &it->second;
   }
   // Another size of the same picture stands in while the one asked for is made on the worker:
   // one at most twice as large needs no other.
@@ -223,6 +227,10 @@ Painter::Picture* Painter::Raster(const std::string& path, int bucket) {
     int b = it->first.bucket;
     bool better = !best || (bestBucket < bucket ? b > bestBucket : (b >= bucket && b < bestBucket));
     if (better) best = &it->second, bestBucket = b;
+  }
+  if (gathering_) {
+    if (!best && std::find(gathered_.begin(), gathered_.end(), key) == gathered_.end()) gathered_.push_back(key);
+    return nullptr;
   }
   if (best) {
     best->used = frame_;
@@ -260,6 +268,32 @@ bool Painter::IsOpaque(const std::string& path) const {
 void Painter::FinishRasterising() {
   rasteriser_->Finish();
   BeginFrame();
+}
+
+void Painter::BeginGathering() {
+  gathering_ = true;
+  gathered_.clear();
+}
+
+void Painter::RasteriseGathered() {
+  gathering_ = false;
+  std::vector<PictureKey> keys;
+  keys.swap(gathered_);
+  if (keys.empty()) return;
+  std::vector<RasterResult> made(keys.size());
+  const std::size_t workers = std::min<std::size_t>(keys.size(), std::max(1u, std::thread::hardware_concurrency()));
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < keys.size();) made[i] = RasterisePicture(keys[i].path, keys[i].bucket, copyFormat_);
+  };
+  std::vector<std::future<void>> helpers;
+  for (std::size_t i = 1; i < workers; ++i) helpers.push_back(std::async(std::launch::async, work));
+  work();
+  for (auto& h : helpers) h.wait();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!made[i].surface) ReportOnce("picture " + keys[i].path, made[i].error);
+    Install(keys[i], made[i].surface, made[i].opaque);
+  }
 }
 
 void Painter::BeginFrame() {
@@ -543,6 +577,7 @@ void Painter::Copy(SDL_Texture* texture, SDL_FRect dest, double angleDeg, SDL_Re
 }
 
 void Painter::DrawTriangles(SDL_Texture* texture, std::span<const SDL_Vertex> verts, std::span<const int> indices) {
+  if (gathering_) return;
   if (verts.empty() || indices.size() < 3) return;
   SDL_FRect bounds = BoundsOf(verts);
   if (!Shows(bounds)) return;
@@ -581,6 +616,7 @@ void Painter::DrawTriangles(SDL_Texture* texture, std::span<const SDL_Vertex> ve
 }
 
 void Painter::DrawRawRGBA(const std::uint8_t* pixels, int w, int h, SDL_FRect dest) {
+  if (gathering_) return;
   if (!pixels || w <= 0 || h <= 0) return;
   SDL_Texture*& texture = raw_[{w, h}];
   if (!texture) {
@@ -603,6 +639,7 @@ void Painter::DrawRawRGBA(const std::uint8_t* pixels, int w, int h, SDL_FRect de
 }
 
 void Painter::FillRect(SDL_FRect rect, SDL_Color color) {
+  if (gathering_) return;
   if (!Shows(rect)) return;
   if (float largest = LargestDraw(); rect.w > largest || rect.h > largest) {
     SDL_Rect area = DrawArea();
@@ -806,6 +843,7 @@ const Painter::TextEntry* Painter::TextTexture(std::string_view text, int fontPx
 void Painter::DrawText(std::string_view text, int fontPx, SDL_FPoint destPoint, TextAlign align, SDL_Color color,
                        int outlinePx, SDL_Color outlineColor) {
   if (text.empty() || color.a == 0) return;
+  if (gathering_) return;
   outlinePx = std::max(outlinePx, 0);
   const TextEntry* entry = TextTexture(text, fontPx, align, color, outlinePx, outlineColor);
   if (!entry) return;

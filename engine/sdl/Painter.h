@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace eng::sdl {
 
@@ -77,6 +78,13 @@ class Painter {
   bool IsOpaque(const std::string& path) const;
   // Waits for the worker to finish what it was asked (tests and benchmarks).
   void FinishRasterising();
+  // A frame can be gone through twice: first gathering, when nothing is drawn and the pictures
+  // that have never been rasterised are only noted, then RasteriseGathered makes them all at
+  // once on every core, so a frame full of new pictures (a level's first) costs about as much
+  // as its largest picture rather than the sum of them all.
+  void BeginGathering();
+  void RasteriseGathered();
+  bool Gathering() const { return gathering_; }
 
   // Draws a PNG or SVG picture centred on `centerPx`, stretched to `sizePx`, turned clockwise
   // on screen by `rotationDeg` about its centre and multiplied by `tint`.
@@ -185,6 +193,8 @@ class Painter {
   std::map<CopyKey, CopyEntry> copies_;
   std::unique_ptr<Rasteriser> rasteriser_;
   std::uint64_t frame_ = 0;
+  bool gathering_ = false;
+  std::vector<PictureKey> gathered_;
   std::size_t pictureBytes_ = 0, copyBytes_ = 0;
   std::size_t pictureBudget_ = kPictureBudget, copyBudget_ = kCopyBudget;
   std::set<std::string> reported_;

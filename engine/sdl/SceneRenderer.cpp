@@ -110,6 +110,11 @@ void SceneRenderer::Draw(World& world, const SDL_Rect& view) {
   Screen::width = std::max(view.w, 1);
   Screen::height = std::max(view.h, 1);
   painter_.BeginFrame();
+  // Once through without drawing, so that pictures never seen before are rasterised together.
+  painter_.BeginGathering();
+  for (Camera* camera : CameraOrder(world)) DrawCamera(*camera, view);
+  DrawUserInterface(world, view);
+  painter_.RasteriseGathered();
   SDL_RenderSetClipRect(renderer_, nullptr);
   painter_.Clear({0, 0, 0, 255});
   for (Camera* camera : CameraOrder(world)) DrawCamera(*camera, view);
@@ -135,7 +140,8 @@ void SceneRenderer::DrawCamera(Camera& camera, const SDL_Rect& view) {
   SDL_RenderSetClipRect(renderer_, &p.clip);
   std::vector<Renderer*> list = RenderList(camera);
   // Under an opaque backdrop that covers the whole view the clear would never show.
-  if (camera.clearColor && !(!list.empty() && CoversView(list.front(), p))) {
+  const bool gathering = painter_.Gathering();
+  if (camera.clearColor && !gathering && !(!list.empty() && CoversView(list.front(), p))) {
     SDL_FRect all{float(p.clip.x), float(p.clip.y), float(p.clip.w), float(p.clip.h)};
     SDL_Color bg = ToSdlColor(camera.backgroundColor);
     bg.a = 255;
@@ -152,6 +158,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const SDL_Rect& view) {
     else if (auto* l = dynamic_cast<LineRenderer*>(r))
       DrawLine(*l, p);
   }
+  if (gathering) return;
   DrawParticles(camera, p);
   DrawLiquid(camera, p);
   SDL_RenderSetClipRect(renderer_, nullptr);
