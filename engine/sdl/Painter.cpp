@@ -281,10 +281,21 @@ void Painter::RasteriseGathered() {
   keys.swap(gathered_);
   if (keys.empty()) return;
   std::vector<RasterResult> made(keys.size());
-  const std::size_t workers = std::min<std::size_t>(keys.size(), std::max(1u, std::thread::hardware_concurrency()));
+  // SVGs on every core; PNGs here, since SDL_image sets up its PNG reader on first use.
+  std::vector<std::size_t> svgs;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i].bucket > 0)
+      svgs.push_back(i);
+    else
+      made[i] = RasterisePicture(keys[i].path, 0, copyFormat_);
+  }
+  const std::size_t workers = std::min<std::size_t>(svgs.size(), std::max(1u, std::thread::hardware_concurrency()));
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i; (i = next++) < keys.size();) made[i] = RasterisePicture(keys[i].path, keys[i].bucket, copyFormat_);
+    for (std::size_t n; (n = next++) < svgs.size();) {
+      const PictureKey& key = keys[svgs[n]];
+      made[svgs[n]] = RasterisePicture(key.path, key.bucket, copyFormat_);
+    }
   };
   std::vector<std::future<void>> helpers;
   for (std::size_t i = 1; i < workers; ++i) helpers.push_back(std::async(std::launch::async, work));

@@ -200,6 +200,24 @@ TEST_F(PainterTest, SvgIsRasterisedOncePerSizeBucketAndNeverFinerThanTheTarget) 
   EXPECT_LE(w, 128);
 }
 
+// The first pass of a frame only notes the pictures never seen; they are then made together, and
+// the frame proper draws them all at once.
+TEST_F(PainterTest, GatheringDrawsNothingAndMakesTheNewPicturesTogether) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 3; ++i) paths.push_back(dir.Write("white" + std::to_string(i) + ".svg", kWhiteSvg));
+  painter.BeginGathering();
+  for (int i = 0; i < 3; ++i) painter.DrawPicture(paths[std::size_t(i)], {20.f + 30.f * float(i), 50}, {20, 20}, 0);
+  painter.FillRect({0, 0, 100, 10}, {255, 255, 255, 255});
+  EXPECT_EQ(canvas.CountLit({0, 0, 100, 100}), 0);
+  EXPECT_EQ(painter.PictureBytes(), 0u);
+  painter.RasteriseGathered();
+  std::size_t made = painter.PictureBytes();
+  EXPECT_GT(made, 0u);
+  for (int i = 0; i < 3; ++i) painter.DrawPicture(paths[std::size_t(i)], {20.f + 30.f * float(i), 50}, {20, 20}, 0);
+  EXPECT_EQ(painter.PictureBytes(), made);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(canvas.Lit(20 + 30 * i, 50)) << i;
+}
+
 // Pictures and their on-screen copies stay within their byte budgets as ever other pictures are
 // drawn, frame after frame, and what one frame draws is never let go under it.
 TEST_F(PainterTest, PictureCachesStayWithinTheirBudgets) {
