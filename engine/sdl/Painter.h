@@ -73,7 +73,7 @@ class Painter {
   void SetBudgets(std::size_t pictureBytes, std::size_t copyBytes) {
     pictureBudget_ = pictureBytes, copyBudget_ = copyBytes;
   }
-  static constexpr std::size_t kPictureBudget = 48u << 20, kCopyBudget = 48u << 20;
+  static constexpr std::size_t kPictureBudget = 32u << 20, kCopyBudget = 48u << 20;
   // Whether the picture is known (rasterised) to cover its whole box without transparency.
   bool IsOpaque(const std::string& path) const;
   // Waits for the worker to finish what it was asked (tests and benchmarks).
