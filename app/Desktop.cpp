@@ -185,6 +185,8 @@ int RunFrames(eng::Runtime& runtime, const Options& options, FrameHook* hook,
     bool last = over || (options.frames > 0 && frame >= options.frames);
     int status = 0;
     if (renderer) {
+      // A screenshot shows every picture at its own size, not a size standing in for it.
+      if (last && !options.screenshot.empty()) renderer->painter().FinishRasterising();
       renderer->Draw(world, display->View());
       if (last && !options.screenshot.empty() && !eng::sdl::SaveScreenshot(display->renderer(), options.screenshot))
         status = 1;

@@ -120,6 +120,37 @@ void FirstLoadOfGameWithItsFirstDraw(benchmark::State& state) {
 }
 BENCHMARK(FirstLoadOfGameWithItsFirstDraw)->Unit(benchmark::kMillisecond);
 
+// The same, as a player comes to it: from the menu, whose pictures (the backdrop, the round
+// buttons) the painter has already drawn.
+void FirstLoadOfGameAfterTheMenu(benchmark::State& state) {
+  Session session(1);
+  eng::sdl::OffscreenDisplay display(540, 960);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto renderer = std::make_unique<eng::sdl::SceneRenderer>(display.renderer());
+    {
+      eng::Runtime menu;
+      menu.LoadScene("Menu");
+      for (int i = 0; i < 30; ++i) {
+        menu.Step(1);
+        renderer->Draw(menu.world(), display.View());
+      }
+      renderer->painter().FinishRasterising();
+    }
+    state.ResumeTiming();
+    auto rt = std::make_unique<eng::Runtime>();
+    rt->LoadScene("Game");
+    while (!Playercontroller::Obj) rt->Step(1);
+    renderer->Draw(rt->world(), display.View());
+    display.Present();
+    state.PauseTiming();
+    rt.reset();
+    renderer.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(FirstLoadOfGameAfterTheMenu)->Unit(benchmark::kMillisecond);
+
 // A retry: the scene loads again in the same runtime, whose prefabs are already built.
 void ReloadGameUntilTheHeroStands(benchmark::State& state) {
   Session session(1);
