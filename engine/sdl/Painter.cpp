@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -120,6 +124,12 @@ SDL_Point TargetSize(SDL_Renderer* renderer) {
 }
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+#ifdef __GLIBC__
+  // Rasters and copies of pictures come and go by the megabyte as levels and zooms change. The C
+  // library would otherwise raise its threshold for mapping such blocks of their own after the
+  // first is freed, and then carve them from the heap, which the holes they leave keep growing.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   if (TTF_Init() != 0) ReportOnce("SDL_ttf", TTF_GetError());
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
@@ -779,6 +789,7 @@ void Painter::SetFontPath(std::string path) {
   for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
   textCache_.clear();
   textLru_.clear();
+  textBytes_ = 0;
   fontFailed_ = false;
 }
 
@@ -840,12 +851,15 @@ const Painter::TextEntry* Painter::TextTexture(std::string_view text, int fontPx
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  if (textCache_.size() >= kTextCacheCapacity) {
+  const std::size_t bytes = std::size_t(entry.w) * std::size_t(entry.h) * 4;
+  while (!textLru_.empty() && (textCache_.size() >= kTextCacheCapacity || textBytes_ + bytes > kTextBudget)) {
     auto oldest = textCache_.find(textLru_.back());
     SDL_DestroyTexture(oldest->second.texture);
+    textBytes_ -= std::size_t(oldest->second.w) * std::size_t(oldest->second.h) * 4;
     textCache_.erase(oldest);
     textLru_.pop_back();
   }
+  textBytes_ += bytes;
   textLru_.push_front(key);
   entry.lru = textLru_.begin();
   return &textCache_.emplace(std::move(key), entry).first->second;

@@ -129,6 +129,7 @@ class Painter {
 
   static int SvgSizeBucket(float sizePx);
   static constexpr std::size_t kTextCacheCapacity = 256;
+  static constexpr std::size_t kTextBudget = 8u << 20;  // bytes of text pictures kept
   std::size_t CachedTextCount() const { return textCache_.size(); }
 
  private:
@@ -202,6 +203,7 @@ class Painter {
   bool fontFailed_ = false;
   std::map<TextKey, TextEntry> textCache_;
   std::list<TextKey> textLru_;                                     // front: most recently used
+  std::size_t textBytes_ = 0;
   // Streaming textures by size: a video and a downloaded picture on one page keep their own.
   static constexpr std::size_t kRawTextureCapacity = 4;
   std::map<std::pair<int, int>, SDL_Texture*> raw_;
