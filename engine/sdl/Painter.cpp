@@ -434,24 +434,39 @@ bool Painter::DrawCopy(const std::string& path, const Picture& picture, SDL_FRec
     int lx1 = std::max(lx0 + 1, int(std::lround(x1 / sx))), ly1 = std::max(ly0 + 1, int(std::lround(y1 / sy)));
     SDL_Rect got{mx ? w - lx1 : lx0, my ? h - ly1 : ly0, lx1 - lx0, ly1 - ly0};
     const Uint32 format = picture.opaque ? opaqueFormat_ : copyFormat_;
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, got.w, got.h, 32, picture.surface->format->format);
-    if (!scaled) return true;
     SDL_SetSurfaceBlendMode(picture.surface, SDL_BLENDMODE_NONE);
-    if (src.w == got.w && src.h == got.h)
-      SDL_BlitSurface(picture.surface, &src, scaled, nullptr);
-    else
-      SDL_SoftStretchLinear(picture.surface, &src, scaled, nullptr);
-    Mirror(scaled, mx, my);
-    if (format != scaled->format->format) {
+    auto scaleInto = [&](SDL_Surface* into) {
+      if (src.w == got.w && src.h == got.h)
+        SDL_BlitSurface(picture.surface, &src, into, nullptr);
+      else
+        SDL_SoftStretchLinear(picture.surface, &src, into, nullptr);
+      Mirror(into, mx, my);
+    };
+    SDL_Texture* texture = nullptr;
+    std::size_t bytes = std::size_t(got.w) * std::size_t(got.h) * 4;
+    if (format == picture.surface->format->format) {
+      // Scaled straight into the texture's own pixels: no surface in between to copy from.
+      texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, got.w, got.h);
+      SDL_Surface* pixels = nullptr;
+      if (texture && SDL_LockTextureToSurface(texture, nullptr, &pixels) == 0) {
+        scaleInto(pixels);
+        SDL_UnlockTexture(texture);
+      } else if (texture) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+      }
+    } else if (SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, got.w, got.h, 32, picture.surface->format->format)) {
+      scaleInto(scaled);
       if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(scaled, format, 0)) {
         SDL_FreeSurface(scaled);
         scaled = converted;
       }
+      texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+      SDL_FreeSurface(scaled);
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, scaled);
-    std::size_t bytes = std::size_t(scaled->pitch) * std::size_t(scaled->h);
-    SDL_FreeSurface(scaled);
     if (!texture) return true;
+    // A turned copy is still smoothed as it turns.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     if (stable) {
       SDL_DestroyTexture(it->second.texture);
       copyBytes_ -= it->second.bytes;
