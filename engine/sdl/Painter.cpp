@@ -320,10 +320,7 @@ void Painter::RasteriseGathered() {
 void Painter::BeginFrame() {
   ++frame_;
   for (RasterResult& r : rasteriser_->Take()) {
-    if (!r.surface) {
-      SDL_FreeSurface(r.surface);
-      continue;  // the size that was there keeps standing in
-    }
+    if (!r.surface) continue;  // the size that was there keeps standing in
     Install({r.path, r.bucket}, r.surface, r.opaque);
   }
   Evict();
