@@ -256,6 +256,8 @@ struct Run {
       bool last = over || (lastFrame > 0 && frame >= lastFrame);
       int status = 0;
       if (renderer) {
+        // A screenshot shows every picture at its own size, not a size standing in for it.
+        if (last && !options.screenshot.empty()) renderer->painter().FinishRasterising();
         renderer->Draw(runtime->world(), display->View());
         if (!loadError.empty())
           DrawLoadError(renderer->painter(), display->View(),

@@ -18,6 +18,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/sdl/Display.h"
+#include "engine/sdl/SceneRenderer.h"
 #include "game/core/StoreManager.h"
 #include "game/level/Playercontroller.h"
 
@@ -94,6 +96,60 @@ void LoadGameUntilTheHeroStands(benchmark::State& state) {
   state.counters["files"] = double(FilesOfTheScene("Game").size());
 }
 BENCHMARK(LoadGameUntilTheHeroStands)->Unit(benchmark::kMillisecond);
+
+// What a player waits for the first time the level scene opens: the runtime made, the scene
+// loaded until the hero stands, and its first frame drawn (software renderer, 540 x 960, a
+// picture cache that has seen nothing yet, as after the start-up scene's own pictures).
+void FirstLoadOfGameWithItsFirstDraw(benchmark::State& state) {
+  Session session(1);
+  eng::sdl::OffscreenDisplay display(540, 960);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto renderer = std::make_unique<eng::sdl::SceneRenderer>(display.renderer());
+    state.ResumeTiming();
+    auto rt = std::make_unique<eng::Runtime>();
+    rt->LoadScene("Game");
+    while (!Playercontroller::Obj) rt->Step(1);
+    renderer->Draw(rt->world(), display.View());
+    display.Present();
+    state.PauseTiming();
+    rt.reset();
+    renderer.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(FirstLoadOfGameWithItsFirstDraw)->Unit(benchmark::kMillisecond);
+
+// The same, as a player comes to it: from the menu, whose pictures (the backdrop, the round
+// buttons) the painter has already drawn.
+void FirstLoadOfGameAfterTheMenu(benchmark::State& state) {
+  Session session(1);
+  eng::sdl::OffscreenDisplay display(540, 960);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto renderer = std::make_unique<eng::sdl::SceneRenderer>(display.renderer());
+    {
+      eng::Runtime menu;
+      menu.LoadScene("Menu");
+      for (int i = 0; i < 30; ++i) {
+        menu.Step(1);
+        renderer->Draw(menu.world(), display.View());
+      }
+      renderer->painter().FinishRasterising();
+    }
+    state.ResumeTiming();
+    auto rt = std::make_unique<eng::Runtime>();
+    rt->LoadScene("Game");
+    while (!Playercontroller::Obj) rt->Step(1);
+    renderer->Draw(rt->world(), display.View());
+    display.Present();
+    state.PauseTiming();
+    rt.reset();
+    renderer.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(FirstLoadOfGameAfterTheMenu)->Unit(benchmark::kMillisecond);
 
 // A retry: the scene loads again in the same runtime, whose prefabs are already built.
 void ReloadGameUntilTheHeroStands(benchmark::State& state) {

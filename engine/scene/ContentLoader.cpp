@@ -62,9 +62,19 @@ std::string Shown(Vec3 v) {
   return out.str();
 }
 
+// The path of `o` from the root of its tree, put together only for a message.
+std::string PathOf(const Object& o, const Object& root) {
+  std::string path = o.name;
+  for (const Object* at = &o; at != &root && at->parent();) {
+    at = at->parent();
+    path = at->name + "/" + path;
+  }
+  return path;
+}
+
 // Each object may keep within the limit and still, through the scales and places of its parents,
 // end up where no float reaches; the tree is walked once, from the roots down.
-void CheckWorldPlaces(const std::string& file, const Object& o, const std::string& path, const Object* parent,
+void CheckWorldPlaces(const std::string& file, const Object& o, const Object& root, const Object* parent,
                       Vec3 parentPos, Quat parentRot, Vec3 parentScale) {
   Vec3 pos = parent ? parentPos + parentRot * Scale(parentScale, o.localPosition()) : o.localPosition();
   Quat rot = parent ? parentRot * o.localRotation() : o.localRotation();
@@ -74,25 +84,25 @@ void CheckWorldPlaces(const std::string& file, const Object& o, const std::strin
              std::fabs(v.z) <= kTransformLimit);
   };
   if (beyond(pos))
-    throw LoadError(file + ": " + path + ": lies at " + Shown(pos) +
+    throw LoadError(file + ": " + PathOf(o, root) + ": lies at " + Shown(pos) +
                     " after its parents' places and scales, beyond -100000 to 100000");
   if (beyond(scale))
-    throw LoadError(file + ": " + path + ": is scaled by " + Shown(scale) +
+    throw LoadError(file + ": " + PathOf(o, root) + ": is scaled by " + Shown(scale) +
                     " after its parents' scales, beyond -100000 to 100000");
-  for (auto& ch : o.children()) CheckWorldPlaces(file, *ch, Join(path, ch->name), &o, pos, rot, scale);
+  for (auto& ch : o.children()) CheckWorldPlaces(file, *ch, root, &o, pos, rot, scale);
 }
 
 // Lets every component of a finished tree check what only the whole tree can tell.
-void RunContentLoaded(const std::string& file, Object& o, const std::string& path) {
+void RunContentLoaded(const std::string& file, Object& o, const Object& root) {
   for (auto& c : o.components()) {
     try {
       c->ContentLoaded();
     } catch (const std::exception& e) {
-      throw LoadError(file + ": " + path + ": " + (c->type() ? c->type()->name : "component") +
+      throw LoadError(file + ": " + PathOf(o, root) + ": " + (c->type() ? c->type()->name : "component") +
                       ": " + e.what());
     }
   }
-  for (auto& ch : o.children()) RunContentLoaded(file, *ch, Join(path, ch->name));
+  for (auto& ch : o.children()) RunContentLoaded(file, *ch, root);
 }
 
 }  // namespace
@@ -147,11 +157,16 @@ ContentLoader::~ContentLoader() = default;
 json ContentLoader::ReadJson(const std::string& file) const { return ReadJsonFile(root_ / WithJson(file)); }
 
 json ReadJsonFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
+  std::ifstream in(p, std::ios::binary | std::ios::ate);
   if (!in) throw LoadError(p.string() + ": cannot open the file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseJson(ss.str(), p.string());
+  std::string text;
+  if (auto size = in.tellg(); size > 0) {
+    text.resize(std::size_t(size));
+    in.seekg(0);
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
+  }
+  return ParseJson(text, p.string());
 }
 
 json ParseJson(std::string_view text, const std::string& where) {
@@ -200,9 +215,9 @@ std::vector<std::unique_ptr<Object>> ContentLoader::BuildSceneFromJson(const jso
       throw LoadError(file + ": unknown scene key \"" + key + "\"");
   std::vector<std::unique_ptr<Object>> roots;
   for (auto& o : doc["objects"]) roots.push_back(BuildObject(o, b, nullptr, ""));
-  for (auto& r : roots) CheckWorldPlaces(file, *r, r->name, nullptr, {}, {}, {});
+  for (auto& r : roots) CheckWorldPlaces(file, *r, *r, nullptr, {}, {}, {});
   Resolve(b, roots);
-  for (auto& r : roots) RunContentLoaded(file, *r, r->name);
+  for (auto& r : roots) RunContentLoaded(file, *r, *r);
   return roots;
 }
 
@@ -223,7 +238,7 @@ Object& ContentLoader::Template(const std::string& prefab) {
   b.file = (root_ / WithJson(prefab)).string();
   json doc = ReadJson(prefab);
   auto obj = BuildObject(doc, b, nullptr, "");
-  CheckWorldPlaces(b.file, *obj, obj->name, nullptr, {}, {}, {});
+  CheckWorldPlaces(b.file, *obj, *obj, nullptr, {}, {}, {});
   std::vector<std::unique_ptr<Object>> roots;
   Object* raw = obj.get();
   roots.push_back(std::move(obj));
@@ -231,7 +246,7 @@ Object& ContentLoader::Template(const std::string& prefab) {
   for (auto& r : b.refs)
     if (!r.scope) r.scope = raw;
   Resolve(b, roots);
-  RunContentLoaded(b.file, *raw, raw->name);
+  RunContentLoaded(b.file, *raw, *raw);
   Object& ref = *roots.front();
   templates_[prefab] = std::move(roots.front());
   return ref;

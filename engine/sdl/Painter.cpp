@@ -2,11 +2,21 @@
 
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <future>
+#include <thread>
 #include <cmath>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include "engine/sdl/Rasteriser.h"
 
 namespace eng::sdl {
 
@@ -114,13 +124,37 @@ SDL_Point TargetSize(SDL_Renderer* renderer) {
 }
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+#ifdef __GLIBC__
+  // Rasters and copies of pictures come and go by the megabyte as levels and zooms change. The C
+  // library would otherwise raise its threshold for mapping such blocks of their own after the
+  // first is freed, and then carve them from the heap, which the holes they leave keep growing.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   if (TTF_Init() != 0) ReportOnce("SDL_ttf", TTF_GetError());
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+  if (software_) {
+    // Copies in the output's own layout blit without conversion; a window without alpha takes
+    // the matching layout with it.
+    Uint32 output = SDL_PIXELFORMAT_RGBA32;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) output = SDL_GetWindowPixelFormat(window);
+    if (SDL_BYTESPERPIXEL(output) != 4) output = SDL_PIXELFORMAT_ARGB8888;
+    opaqueFormat_ = output;
+    copyFormat_ = SDL_ISPIXELFORMAT_ALPHA(output)         ? output
+                  : output == Uint32(SDL_PIXELFORMAT_BGR888) ? Uint32(SDL_PIXELFORMAT_ABGR8888)
+                                                             : Uint32(SDL_PIXELFORMAT_ARGB8888);
+  }
+  rasteriser_ = std::make_unique<Rasteriser>(copyFormat_);
 }
 
 Painter::~Painter() {
-  for (auto& [key, texture] : pictures_)
-    if (texture) SDL_DestroyTexture(texture);
+  rasteriser_.reset();
+  for (auto& [key, picture] : pictures_) {
+    if (picture.texture) SDL_DestroyTexture(picture.texture);
+    if (picture.surface) SDL_FreeSurface(picture.surface);
+  }
+  for (auto& [key, copy] : copies_) SDL_DestroyTexture(copy.texture);
   for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   for (auto& [key, texture] : raw_) SDL_DestroyTexture(texture);
@@ -133,6 +167,7 @@ void Painter::ReportOnce(const std::string& what, const std::string& why) {
 }
 
 void Painter::Clear(SDL_Color color) {
+  if (gathering_) return;
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   SDL_RenderClear(renderer_);
 }
@@ -150,37 +185,311 @@ int Painter::SvgSizeBucket(float sizePx) {
   return bucket;
 }
 
-SDL_Texture* Painter::LoadPicture(const std::string& path, int bucket) {
-  auto key = std::make_pair(path, bucket);
-  if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
-  SDL_Texture* texture = nullptr;
-  if (bucket > 0) {
-    SDL_Surface* surface = nullptr;
-    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-      surface = IMG_LoadSizedSVG_RW(rw, bucket, bucket);
-      SDL_RWclose(rw);
-    }
-    if (surface) {
-      texture = SDL_CreateTextureFromSurface(renderer_, surface);
-      SDL_FreeSurface(surface);
-    }
-  } else {
-    texture = IMG_LoadTexture(renderer_, path.c_str());
+int Painter::BucketFor(const std::string& path, SDL_FPoint sizePx) const {
+  if (!EndsWithSvg(path)) return 0;
+  // Never finer than the screen can show: a picture drawn larger than the target is enlarged.
+  SDL_Point target = TargetSize(renderer_);
+  float screen = float(std::max({target.x, target.y, 16}));
+  return SvgSizeBucket(std::min({std::max(std::fabs(sizePx.x), std::fabs(sizePx.y)), screen, LargestDraw()}));
+}
+
+void Painter::Install(const PictureKey& key, SDL_Surface* surface, bool opaque) {
+  Picture& picture = pictures_[key];
+  if (picture.texture) SDL_DestroyTexture(picture.texture);
+  if (picture.surface) SDL_FreeSurface(picture.surface);
+  pictureBytes_ -= picture.bytes;
+  picture = Picture{};
+  picture.used = frame_;
+  if (!surface) {
+    picture.failed = true;
+    return;
   }
-  if (texture) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  picture.w = surface->w, picture.h = surface->h, picture.opaque = opaque;
+  picture.bytes = std::size_t(surface->pitch) * std::size_t(surface->h);
+  if (software_) {
+    picture.surface = surface;
   } else {
-    ReportOnce("picture " + path, SDL_GetError());
+    picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!picture.texture) {
+      ReportOnce("picture " + key.path, SDL_GetError());
+      picture = Picture{};
+      picture.failed = true;
+      return;
+    }
+    SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
   }
-  pictures_[key] = texture;
-  return texture;
+  pictureBytes_ += picture.bytes;
+}
+
+Painter::Picture* Painter::Raster(const std::string& path, int bucket) {
+  PictureKey key{path, bucket};
+  if (auto it = pictures_.find(key); it != pictures_.end()) {
+    it->second.used = frame_;
+    return it->second.failed || gathering_ ? nullptr : &it->second;
+  }
+  // Another size of the same picture stands in while the one asked for is made on the worker:
+  // one at most twice as large needs no other.
+  Picture* best = nullptr;
+  int bestBucket = 0;
+  for (auto it = pictures_.lower_bound({path, 0}); it != pictures_.end() && it->first.path == path; ++it) {
+    if (it->second.failed) continue;
+    int b = it->first.bucket;
+    bool better = !best || (bestBucket < bucket ? b > bestBucket : (b >= bucket && b < bestBucket));
+    if (better) best = &it->second, bestBucket = b;
+  }
+  if (gathering_) {
+    if (!best && std::find(gathered_.begin(), gathered_.end(), key) == gathered_.end()) gathered_.push_back(key);
+    return nullptr;
+  }
+  if (best) {
+    best->used = frame_;
+    if (bestBucket < bucket || bestBucket > 2 * bucket) rasteriser_->Request(path, bucket);
+    return best;
+  }
+  // The first sight of a picture: made now, so that nothing shows up a frame late.
+  RasterResult r = RasterisePicture(path, bucket, copyFormat_);
+  if (!r.surface) ReportOnce("picture " + path, r.error);
+  Install(key, r.surface, r.opaque);
+  Picture& made = pictures_[key];
+  return made.failed ? nullptr : &made;
+}
+
+SDL_Texture* Painter::TextureOf(Picture& picture) {
+  if (!picture.texture && picture.surface) {
+    picture.texture = SDL_CreateTextureFromSurface(renderer_, picture.surface);
+    if (picture.texture) SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
+  }
+  return picture.texture;
 }
 
 SDL_Texture* Painter::PictureTexture(const std::string& path, SDL_FPoint sizePx) {
-  if (!EndsWithSvg(path)) return LoadPicture(path, 0);
-  float side = std::min(std::max(std::fabs(sizePx.x), std::fabs(sizePx.y)), LargestDraw());
-  return LoadPicture(path, SvgSizeBucket(side));
+  Picture* picture = Raster(path, BucketFor(path, sizePx));
+  SDL_Texture* texture = picture ? TextureOf(*picture) : nullptr;
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+bool Painter::IsOpaque(const std::string& path) const {
+  auto it = pictures_.lower_bound({path, 0});
+  return it != pictures_.end() && it->first.path == path && !it->second.failed && it->second.opaque;
+}
+
+void Painter::FinishRasterising() {
+  rasteriser_->Finish();
+  BeginFrame();
+}
+
+void Painter::BeginGathering() {
+  gathering_ = true;
+  gathered_.clear();
+}
+
+void Painter::RasteriseGathered() {
+  gathering_ = false;
+  std::vector<PictureKey> keys;
+  keys.swap(gathered_);
+  if (keys.empty()) return;
+  std::vector<RasterResult> made(keys.size());
+  // SVGs on every core; PNGs here, since SDL_image sets up its PNG reader on first use.
+  std::vector<std::size_t> svgs;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i].bucket > 0)
+      svgs.push_back(i);
+    else
+      made[i] = RasterisePicture(keys[i].path, 0, copyFormat_);
+  }
+  const std::size_t workers = std::min<std::size_t>(svgs.size(), std::max(1u, std::thread::hardware_concurrency()));
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t n; (n = next++) < svgs.size();) {
+      const PictureKey& key = keys[svgs[n]];
+      made[svgs[n]] = RasterisePicture(key.path, key.bucket, copyFormat_);
+    }
+  };
+  std::vector<std::future<void>> helpers;
+  for (std::size_t i = 1; i < workers; ++i) helpers.push_back(std::async(std::launch::async, work));
+  work();
+  for (auto& h : helpers) h.wait();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!made[i].surface) ReportOnce("picture " + keys[i].path, made[i].error);
+    Install(keys[i], made[i].surface, made[i].opaque);
+  }
+}
+
+void Painter::BeginFrame() {
+  ++frame_;
+  for (RasterResult& r : rasteriser_->Take()) {
+    if (!r.surface) continue;  // the size that was there keeps standing in
+    Install({r.path, r.bucket}, r.surface, r.opaque);
+  }
+  Evict();
+}
+
+void Painter::Evict() {
+  // Copies at sizes no longer drawn (a zoom leaves one per frame) go after a second unused.
+  constexpr std::uint64_t kStaleFrames = 60;
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    if (it->second.used + kStaleFrames < frame_) {
+      SDL_DestroyTexture(it->second.texture);
+      copyBytes_ -= it->second.bytes;
+      it = copies_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Then the least recently drawn until both fit; what the last frame drew stays.
+  auto trim = [this](auto& cache, std::size_t& bytes, std::size_t budget, auto release) {
+    while (bytes > budget) {
+      auto oldest = cache.end();
+      for (auto it = cache.begin(); it != cache.end(); ++it)
+        if (it->second.bytes > 0 && it->second.used + 1 < frame_ &&
+            (oldest == cache.end() || it->second.used < oldest->second.used))
+          oldest = it;
+      if (oldest == cache.end()) return;
+      bytes -= oldest->second.bytes;
+      release(oldest->second);
+      cache.erase(oldest);
+    }
+  };
+  trim(copies_, copyBytes_, copyBudget_, [](CopyEntry& c) { SDL_DestroyTexture(c.texture); });
+  trim(pictures_, pictureBytes_, pictureBudget_, [](Picture& p) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.surface) SDL_FreeSurface(p.surface);
+  });
+}
+
+namespace {
+
+void Mirror(SDL_Surface* s, bool x, bool y) {
+  auto* pixels = static_cast<Uint8*>(s->pixels);
+  if (x) {
+    for (int row = 0; row < s->h; ++row) {
+      auto* p = reinterpret_cast<Uint32*>(pixels + row * s->pitch);
+      std::reverse(p, p + s->w);
+    }
+  }
+  if (y) {
+    std::vector<Uint8> line(std::size_t(s->pitch));
+    for (int top = 0, bottom = s->h - 1; top < bottom; ++top, --bottom) {
+      std::memcpy(line.data(), pixels + top * s->pitch, line.size());
+      std::memcpy(pixels + top * s->pitch, pixels + bottom * s->pitch, line.size());
+      std::memcpy(pixels + bottom * s->pitch, line.data(), line.size());
+    }
+  }
+}
+
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+// Draws `picture` from a copy at its on-screen size; false leaves the draw to Copy (a turned
+// picture far larger than the target).
+bool Painter::DrawCopy(const std::string& path, const Picture& picture, SDL_FRect dest, double angleDeg, int flip,
+                       SDL_Color tint) {
+  if (!picture.surface || picture.w <= 0 || picture.h <= 0) return false;
+  const int w = std::max(1, int(std::lround(dest.w))), h = std::max(1, int(std::lround(dest.h)));
+  const SDL_Rect placed{int(std::lround(dest.x)), int(std::lround(dest.y)), w, h};
+  const SDL_Point target = TargetSize(renderer_);
+  const bool turned = angleDeg != 0;
+  SDL_Rect need{0, 0, w, h};  // the part of the picture (as shown) that must be in the copy
+  SDL_Rect shown = placed;
+  if (turned) {
+    if (double(w) * double(h) > 4.0 * double(target.x) * double(target.y)) return false;
+  } else {
+    SDL_Rect area = DrawArea();
+    if (!SDL_IntersectRect(&placed, &area, &shown)) return true;
+    need = {shown.x - placed.x, shown.y - placed.y, shown.w, shown.h};
+  }
+  CopyKey key{path, w, h, flip};
+  auto it = copies_.find(key);
+  const bool stable = it != copies_.end();
+  if (!stable || it->second.from != picture.surface || !Inside(need, it->second.crop)) {
+    // A picture drawn at the same size as before, but panned beyond its copy, gets a margin of
+    // a quarter screen around what shows, so that a slow pan rebuilds it seldom.
+    SDL_Rect want = need;
+    if (stable && !turned) {
+      int mx = target.x / 4, my = target.y / 4;
+      want = {need.x - mx, need.y - my, need.w + 2 * mx, need.h + 2 * my};
+    }
+    SDL_Rect whole{0, 0, w, h}, crop;
+    if (!SDL_IntersectRect(&want, &whole, &crop)) return true;
+    // The same part of the unmirrored picture, then the whole texels over it.
+    const bool mx = flip & SDL_FLIP_HORIZONTAL, my = flip & SDL_FLIP_VERTICAL;
+    int ux = mx ? w - crop.x - crop.w : crop.x, uy = my ? h - crop.y - crop.h : crop.y;
+    const double sx = double(picture.w) / w, sy = double(picture.h) / h;
+    int x0 = std::clamp(int(std::floor(ux * sx)), 0, picture.w - 1);
+    int y0 = std::clamp(int(std::floor(uy * sy)), 0, picture.h - 1);
+    int x1 = std::clamp(int(std::ceil((ux + crop.w) * sx)), x0 + 1, picture.w);
+    int y1 = std::clamp(int(std::ceil((uy + crop.h) * sy)), y0 + 1, picture.h);
+    SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+    // Where those texels land in the picture as drawn.
+    int lx0 = int(std::lround(x0 / sx)), ly0 = int(std::lround(y0 / sy));
+    int lx1 = std::max(lx0 + 1, int(std::lround(x1 / sx))), ly1 = std::max(ly0 + 1, int(std::lround(y1 / sy)));
+    SDL_Rect got{mx ? w - lx1 : lx0, my ? h - ly1 : ly0, lx1 - lx0, ly1 - ly0};
+    const Uint32 format = picture.opaque ? opaqueFormat_ : copyFormat_;
+    SDL_SetSurfaceBlendMode(picture.surface, SDL_BLENDMODE_NONE);
+    auto scaleInto = [&](SDL_Surface* into) {
+      if (src.w == got.w && src.h == got.h)
+        SDL_BlitSurface(picture.surface, &src, into, nullptr);
+      else
+        SDL_SoftStretchLinear(picture.surface, &src, into, nullptr);
+      Mirror(into, mx, my);
+    };
+    SDL_Texture* texture = nullptr;
+    std::size_t bytes = std::size_t(got.w) * std::size_t(got.h) * 4;
+    if (format == picture.surface->format->format) {
+      // Scaled straight into the texture's own pixels: no surface in between to copy from.
+      texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, got.w, got.h);
+      SDL_Surface* pixels = nullptr;
+      if (texture && SDL_LockTextureToSurface(texture, nullptr, &pixels) == 0) {
+        scaleInto(pixels);
+        SDL_UnlockTexture(texture);
+      } else if (texture) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+      }
+    } else if (SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, got.w, got.h, 32, picture.surface->format->format)) {
+      scaleInto(scaled);
+      if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(scaled, format, 0)) {
+        SDL_FreeSurface(scaled);
+        scaled = converted;
+      }
+      texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+      SDL_FreeSurface(scaled);
+    }
+    if (!texture) return true;
+    // A turned copy is still smoothed as it turns.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (stable) {
+      SDL_DestroyTexture(it->second.texture);
+      copyBytes_ -= it->second.bytes;
+    }
+    CopyEntry& entry = copies_[key];
+    entry = CopyEntry{texture, got, picture.surface, bytes, frame_};
+    copyBytes_ += bytes;
+    it = copies_.find(key);
+  }
+  CopyEntry& copy = it->second;
+  copy.used = frame_;
+  SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(copy.texture, tint.a);
+  SDL_SetTextureBlendMode(copy.texture, picture.opaque && tint.a == 255 && !turned ? SDL_BLENDMODE_NONE
+                                                                                  : SDL_BLENDMODE_BLEND);
+  if (turned) {
+    // Turned about the whole picture's centre, which the copy holds whole.
+    SDL_FRect at{float(placed.x + copy.crop.x), float(placed.y + copy.crop.y), float(copy.crop.w),
+                 float(copy.crop.h)};
+    SDL_FPoint centre{float(w) / 2 - float(copy.crop.x), float(h) / 2 - float(copy.crop.y)};
+    SDL_RenderCopyExF(renderer_, copy.texture, nullptr, &at, angleDeg, &centre, SDL_FLIP_NONE);
+    return true;
+  }
+  SDL_Rect from{need.x - copy.crop.x, need.y - copy.crop.y, need.w, need.h};
+  SDL_RenderCopy(renderer_, copy.texture, &from, &shown);
+  return true;
 }
 
 SDL_Rect Painter::DrawArea() const {
@@ -216,11 +525,15 @@ void Painter::DrawPicture(const std::string& path, SDL_FPoint centerPx, SDL_FPoi
   SDL_FRect dest{centerPx.x - size.x / 2, centerPx.y - size.y / 2, size.x, size.y};
   // A picture out of sight is not even rasterised.
   if (!Shows(TurnedBounds(dest, rotationDeg))) return;
-  SDL_Texture* texture = PictureTexture(path, size);
+  Picture* picture = Raster(path, BucketFor(path, size));
+  if (!picture) return;
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (software_ && DrawCopy(path, *picture, dest, rotationDeg, flip, tint)) return;
+  SDL_Texture* texture = TextureOf(*picture);
   if (!texture) return;
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
-  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_SetTextureBlendMode(texture, picture->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   Copy(texture, dest, rotationDeg, SDL_RendererFlip(flip));
 }
 
@@ -297,6 +610,7 @@ void Painter::Copy(SDL_Texture* texture, SDL_FRect dest, double angleDeg, SDL_Re
 }
 
 void Painter::DrawTriangles(SDL_Texture* texture, std::span<const SDL_Vertex> verts, std::span<const int> indices) {
+  if (gathering_) return;
   if (verts.empty() || indices.size() < 3) return;
   SDL_FRect bounds = BoundsOf(verts);
   if (!Shows(bounds)) return;
@@ -335,6 +649,7 @@ void Painter::DrawTriangles(SDL_Texture* texture, std::span<const SDL_Vertex> ve
 }
 
 void Painter::DrawRawRGBA(const std::uint8_t* pixels, int w, int h, SDL_FRect dest) {
+  if (gathering_) return;
   if (!pixels || w <= 0 || h <= 0) return;
   SDL_Texture*& texture = raw_[{w, h}];
   if (!texture) {
@@ -357,6 +672,7 @@ void Painter::DrawRawRGBA(const std::uint8_t* pixels, int w, int h, SDL_FRect de
 }
 
 void Painter::FillRect(SDL_FRect rect, SDL_Color color) {
+  if (gathering_) return;
   if (!Shows(rect)) return;
   if (float largest = LargestDraw(); rect.w > largest || rect.h > largest) {
     SDL_Rect area = DrawArea();
@@ -485,6 +801,7 @@ void Painter::SetFontPath(std::string path) {
   for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
   textCache_.clear();
   textLru_.clear();
+  textBytes_ = 0;
   fontFailed_ = false;
 }
 
@@ -546,12 +863,15 @@ const Painter::TextEntry* Painter::TextTexture(std::string_view text, int fontPx
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  if (textCache_.size() >= kTextCacheCapacity) {
+  const std::size_t bytes = std::size_t(entry.w) * std::size_t(entry.h) * 4;
+  while (!textLru_.empty() && (textCache_.size() >= kTextCacheCapacity || textBytes_ + bytes > kTextBudget)) {
     auto oldest = textCache_.find(textLru_.back());
     SDL_DestroyTexture(oldest->second.texture);
+    textBytes_ -= std::size_t(oldest->second.w) * std::size_t(oldest->second.h) * 4;
     textCache_.erase(oldest);
     textLru_.pop_back();
   }
+  textBytes_ += bytes;
   textLru_.push_front(key);
   entry.lru = textLru_.begin();
   return &textCache_.emplace(std::move(key), entry).first->second;
@@ -560,6 +880,7 @@ const Painter::TextEntry* Painter::TextTexture(std::string_view text, int fontPx
 void Painter::DrawText(std::string_view text, int fontPx, SDL_FPoint destPoint, TextAlign align, SDL_Color color,
                        int outlinePx, SDL_Color outlineColor) {
   if (text.empty() || color.a == 0) return;
+  if (gathering_) return;
   outlinePx = std::max(outlinePx, 0);
   const TextEntry* entry = TextTexture(text, fontPx, align, color, outlinePx, outlineColor);
   if (!entry) return;

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace eng::sdl {
 
@@ -25,11 +27,13 @@ inline constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/deja
 // The size of the current render target (the target texture if one is set, else the output).
 SDL_Point TargetSize(SDL_Renderer* renderer);
 
-// No one draw, and no rasterised picture, is larger than this many times the target's longer
-// side. That is more than any level shows at rest (its background is about 2.4 screens tall),
-// so only the camera's opening zoom and stray sizes are bounded; what they would draw past the
-// bound lies outside the target and is cut away.
+// No one draw is larger than this many times the target's longer side. That is more than any
+// level shows at rest (its background is about 2.4 screens tall), so only the camera's opening
+// zoom and stray sizes are bounded; what they would draw past the bound lies outside the target
+// and is cut away.
 inline constexpr float kLargestDrawInTargets = 4;
+
+class Rasteriser;
 
 // Low-level drawing on an SDL_Renderer. Every position and size is in pixels of the current
 // render target (y down); the caller maps its own coordinates to pixels. Pictures and text are
@@ -38,6 +42,17 @@ inline constexpr float kLargestDrawInTargets = 4;
 // What lies wholly outside the clip rectangle (or the target) is skipped before any work, and a
 // draw larger than kLargestDrawInTargets is cut down to the part that can show, so a sprite
 // many screens across costs about as much as one screen.
+//
+// An SVG picture is rasterised at a few sizes (SvgSizeBucket), never larger than the target's
+// longer side: a picture drawn larger than the screen is enlarged from that. The first time a
+// picture shows it is rasterised on the spot; a picture that then needs another size keeps
+// drawing from the size it has while the new one is made on a worker thread, so a zoom never
+// stalls a frame. The rasters are kept within a byte budget, the least recently drawn going first.
+//
+// On SDL's software renderer, which scales a copy through a temporary surface of the
+// destination's size, every picture is drawn from a copy made at its on-screen size (only the
+// part that shows, for one larger than the target), kept while it is drawn at that size; an
+// opaque picture is copied without blending.
 class Painter {
  public:
   explicit Painter(SDL_Renderer* renderer);
@@ -48,6 +63,28 @@ class Painter {
   SDL_Renderer* Renderer() const { return renderer_; }
 
   void Clear(SDL_Color color);
+
+  // Starts a frame: takes in the pictures the worker has finished and lets go of what the byte
+  // budgets cannot keep. Without it nothing is ever let go (tests drawing one picture).
+  void BeginFrame();
+  // Bytes of rasterised pictures and of on-screen-size copies kept now.
+  std::size_t PictureBytes() const { return pictureBytes_; }
+  std::size_t CopyBytes() const { return copyBytes_; }
+  void SetBudgets(std::size_t pictureBytes, std::size_t copyBytes) {
+    pictureBudget_ = pictureBytes, copyBudget_ = copyBytes;
+  }
+  static constexpr std::size_t kPictureBudget = 32u << 20, kCopyBudget = 48u << 20;
+  // Whether the picture is known (rasterised) to cover its whole box without transparency.
+  bool IsOpaque(const std::string& path) const;
+  // Waits for the worker to finish what it was asked (tests and benchmarks).
+  void FinishRasterising();
+  // A frame can be gone through twice: first gathering, when nothing is drawn and the pictures
+  // that have never been rasterised are only noted, then RasteriseGathered makes them all at
+  // once on every core, so a frame full of new pictures (a level's first) costs about as much
+  // as its largest picture rather than the sum of them all.
+  void BeginGathering();
+  void RasteriseGathered();
+  bool Gathering() const { return gathering_; }
 
   // Draws a PNG or SVG picture centred on `centerPx`, stretched to `sizePx`, turned clockwise
   // on screen by `rotationDeg` about its centre and multiplied by `tint`.
@@ -92,6 +129,7 @@ class Painter {
 
   static int SvgSizeBucket(float sizePx);
   static constexpr std::size_t kTextCacheCapacity = 256;
+  static constexpr std::size_t kTextBudget = 8u << 20;  // bytes of text pictures kept
   std::size_t CachedTextCount() const { return textCache_.size(); }
 
  private:
@@ -107,7 +145,39 @@ class Painter {
     std::list<TextKey>::iterator lru;
   };
 
-  SDL_Texture* LoadPicture(const std::string& path, int bucket);
+  struct PictureKey {
+    std::string path;
+    int bucket;  // 0: a PNG at its own size
+    auto operator<=>(const PictureKey&) const = default;
+  };
+  struct Picture {
+    SDL_Texture* texture = nullptr;  // made when first needed on the software renderer
+    SDL_Surface* surface = nullptr;  // software renderer: what copies are made from
+    int w = 0, h = 0;
+    bool opaque = false, failed = false;
+    std::size_t bytes = 0;
+    std::uint64_t used = 0;
+  };
+  struct CopyKey {
+    std::string path;
+    int w, h, flip;
+    auto operator<=>(const CopyKey&) const = default;
+  };
+  struct CopyEntry {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect crop{0, 0, 0, 0};  // the part of the w x h picture it holds, as shown (flipped)
+    const SDL_Surface* from = nullptr;
+    std::size_t bytes = 0;
+    std::uint64_t used = 0;
+  };
+
+  Picture* Raster(const std::string& path, int bucket);
+  void Install(const PictureKey& key, SDL_Surface* surface, bool opaque);
+  SDL_Texture* TextureOf(Picture& picture);
+  int BucketFor(const std::string& path, SDL_FPoint sizePx) const;
+  bool DrawCopy(const std::string& path, const Picture& picture, SDL_FRect dest, double angleDeg, int flip,
+                SDL_Color tint);
+  void Evict();
   // The texture stretched over `dest`, turned clockwise by `angleDeg` about its centre.
   void Copy(SDL_Texture* texture, SDL_FRect dest, double angleDeg, SDL_RendererFlip flip);
   float LargestDraw() const;
@@ -118,12 +188,22 @@ class Painter {
 
   SDL_Renderer* renderer_;
   std::string fontPath_ = kDefaultFontPath;
-  std::map<std::pair<std::string, int>, SDL_Texture*> pictures_;  // null: failed to load
+  bool software_ = false;
+  Uint32 copyFormat_ = SDL_PIXELFORMAT_RGBA32, opaqueFormat_ = SDL_PIXELFORMAT_RGBA32;
+  std::map<PictureKey, Picture> pictures_;
+  std::map<CopyKey, CopyEntry> copies_;
+  std::unique_ptr<Rasteriser> rasteriser_;
+  std::uint64_t frame_ = 0;
+  bool gathering_ = false;
+  std::vector<PictureKey> gathered_;
+  std::size_t pictureBytes_ = 0, copyBytes_ = 0;
+  std::size_t pictureBudget_ = kPictureBudget, copyBudget_ = kCopyBudget;
   std::set<std::string> reported_;
   std::map<std::pair<int, int>, TTF_Font*> fonts_;                 // (px, outline)
   bool fontFailed_ = false;
   std::map<TextKey, TextEntry> textCache_;
   std::list<TextKey> textLru_;                                     // front: most recently used
+  std::size_t textBytes_ = 0;
   // Streaming textures by size: a video and a downloaded picture on one page keep their own.
   static constexpr std::size_t kRawTextureCapacity = 4;
   std::map<std::pair<int, int>, SDL_Texture*> raw_;

@@ -111,6 +111,12 @@ const std::string& SceneRenderer::PicturePath(const std::string& name) {
 void SceneRenderer::Draw(World& world, const SDL_Rect& view) {
   Screen::width = std::max(view.w, 1);
   Screen::height = std::max(view.h, 1);
+  painter_.BeginFrame();
+  // Once through without drawing, so that pictures never seen before are rasterised together.
+  painter_.BeginGathering();
+  for (Camera* camera : CameraOrder(world)) DrawCamera(*camera, view);
+  DrawUserInterface(world, view);
+  painter_.RasteriseGathered();
   SDL_RenderSetClipRect(renderer_, nullptr);
   painter_.Clear({0, 0, 0, 255});
   for (Camera* camera : CameraOrder(world)) DrawCamera(*camera, view);
@@ -134,7 +140,10 @@ void SceneRenderer::DrawCamera(Camera& camera, const SDL_Rect& view) {
   Projection p(camera, view);
   if (p.clip.w <= 0 || p.clip.h <= 0) return;
   SDL_RenderSetClipRect(renderer_, &p.clip);
-  if (camera.clearColor) {
+  std::vector<Renderer*> list = RenderList(camera);
+  // Under an opaque backdrop that covers the whole view the clear would never show.
+  const bool gathering = painter_.Gathering();
+  if (camera.clearColor && !gathering && !(!list.empty() && CoversView(list.front(), p))) {
     SDL_FRect all{float(p.clip.x), float(p.clip.y), float(p.clip.w), float(p.clip.h)};
     SDL_Color bg = ToSdlColor(camera.backgroundColor);
     bg.a = 255;
@@ -163,8 +172,8 @@ void SceneRenderer::DrawCamera(Camera& camera, const SDL_Rect& view) {
       }
     }
   };
-  for (Renderer* r : RenderList(camera)) {
-    drawUpTo(r->sortingOrder);
+  for (Renderer* r : list) {
+    if (!gathering) drawUpTo(r->sortingOrder);
     if (auto* s = dynamic_cast<SpriteRenderer*>(r))
       DrawSprite(*s, p);
     else if (auto* m = dynamic_cast<MeshRenderer*>(r))
@@ -172,6 +181,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const SDL_Rect& view) {
     else if (auto* l = dynamic_cast<LineRenderer*>(r))
       DrawLine(*l, p);
   }
+  if (gathering) return;
   drawUpTo(LLONG_MAX);
   SDL_RenderSetClipRect(renderer_, nullptr);
   for (ImageEffect* effect : ImageEffects(camera)) {
@@ -181,6 +191,21 @@ void SceneRenderer::DrawCamera(Camera& camera, const SDL_Rect& view) {
     blur_.blurSpread = blur->blurSpread;
     blur_.Apply(renderer_);
   }
+}
+
+bool SceneRenderer::CoversView(const Renderer* r, const Projection& p) {
+  auto* s = dynamic_cast<const SpriteRenderer*>(r);
+  if (!s || s->sprite.empty() || s->color.a < 1) return false;
+  const Object& o = s->object();
+  if (std::fabs(p.turn - TurnOf(o)) > 1e-3f) return false;
+  const std::string& path = PicturePath(s->sprite.picture);
+  if (!painter_.IsOpaque(path)) return false;
+  Vec2 size = s->DrawSize();
+  Vec3 scale = o.lossyScale();
+  float w = std::fabs(size.x * scale.x * p.pixelsPerUnit), h = std::fabs(size.y * scale.y * p.pixelsPerUnit);
+  SDL_FPoint c = p.ToPixels(o.position());
+  return c.x - w / 2 <= float(p.clip.x) && c.y - h / 2 <= float(p.clip.y) &&
+         c.x + w / 2 >= float(p.clip.x + p.clip.w) && c.y + h / 2 >= float(p.clip.y + p.clip.h);
 }
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& s, const Projection& p) {

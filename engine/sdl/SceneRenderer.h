@@ -20,6 +20,7 @@ class LineRenderer;
 class LiquidLayer;
 class ParticleSystem;
 class MeshRenderer;
+class Renderer;
 class RawImage;
 class SpriteRenderer;
 class Text;
@@ -70,6 +71,8 @@ class SceneRenderer {
   };
 
   void DrawSprite(const SpriteRenderer& s, const Projection& p);
+  // Whether `r` is an unturned opaque picture over the whole of the camera's view.
+  bool CoversView(const Renderer* r, const Projection& p);
   void DrawMesh(MeshRenderer& m, const Projection& p);
   void DrawLine(const LineRenderer& l, const Projection& p);
   static std::vector<const ParticleSystem*> ParticleOrder(const Camera& camera);

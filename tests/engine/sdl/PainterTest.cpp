@@ -179,16 +179,62 @@ TEST_F(PainterTest, HalfTransparentTintBlendsWithWhatIsBehind) {
   EXPECT_TRUE(Near(canvas.At(50, 50), {128, 0, 100, 255}, 6));
 }
 
-TEST_F(PainterTest, SvgIsRasterisedOncePerSizeBucket) {
+TEST_F(PainterTest, SvgIsRasterisedOncePerSizeBucketAndNeverFinerThanTheTarget) {
   std::string path = dir.Write("white.svg", kWhiteSvg);
   SDL_Texture* small = painter.PictureTexture(path, {40, 40});
   EXPECT_EQ(painter.PictureTexture(path, {44, 30}), small);
-  SDL_Texture* large = painter.PictureTexture(path, {300, 300});
+  // A larger size is made on the worker; the size there is stands in until it is done.
+  EXPECT_EQ(painter.PictureTexture(path, {80, 80}), small);
+  painter.FinishRasterising();
+  SDL_Texture* large = painter.PictureTexture(path, {80, 80});
   ASSERT_NE(large, small);
   int w = 0, h = 0;
   SDL_QueryTexture(large, nullptr, nullptr, &w, &h);
-  EXPECT_GE(w, 300);
-  EXPECT_LE(w, 450);
+  EXPECT_GE(w, 80);
+  EXPECT_LE(w, 120);
+  // Fifty targets across: rasterised for the 100 px target, not for the size drawn.
+  painter.PictureTexture(path, {5000, 5000});
+  painter.FinishRasterising();
+  SDL_QueryTexture(painter.PictureTexture(path, {5000, 5000}), nullptr, nullptr, &w, &h);
+  EXPECT_GE(w, 100);
+  EXPECT_LE(w, 128);
+}
+
+// The first pass of a frame only notes the pictures never seen; they are then made together, and
+// the frame proper draws them all at once.
+TEST_F(PainterTest, GatheringDrawsNothingAndMakesTheNewPicturesTogether) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 3; ++i) paths.push_back(dir.Write("white" + std::to_string(i) + ".svg", kWhiteSvg));
+  painter.BeginGathering();
+  for (int i = 0; i < 3; ++i) painter.DrawPicture(paths[std::size_t(i)], {20.f + 30.f * float(i), 50}, {20, 20}, 0);
+  painter.FillRect({0, 0, 100, 10}, {255, 255, 255, 255});
+  EXPECT_EQ(canvas.CountLit({0, 0, 100, 100}), 0);
+  EXPECT_EQ(painter.PictureBytes(), 0u);
+  painter.RasteriseGathered();
+  std::size_t made = painter.PictureBytes();
+  EXPECT_GT(made, 0u);
+  for (int i = 0; i < 3; ++i) painter.DrawPicture(paths[std::size_t(i)], {20.f + 30.f * float(i), 50}, {20, 20}, 0);
+  EXPECT_EQ(painter.PictureBytes(), made);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(canvas.Lit(20 + 30 * i, 50)) << i;
+}
+
+// Pictures and their on-screen copies stay within their byte budgets as ever other pictures are
+// drawn, frame after frame, and what one frame draws is never let go under it.
+TEST_F(PainterTest, PictureCachesStayWithinTheirBudgets) {
+  constexpr std::size_t kBudget = 200 * 1024;
+  painter.SetBudgets(kBudget, kBudget);
+  for (int i = 0; i < 12; ++i) {
+    std::string path = dir.Write("white" + std::to_string(i) + ".svg", kWhiteSvg);
+    painter.BeginFrame();
+    canvas.Clear({0, 0, 0, 255});
+    painter.DrawPicture(path, {50, 50}, {90, 90}, 0, {255, 0, 0, 255});
+    EXPECT_TRUE(Near(canvas.At(50, 50), {255, 0, 0, 255})) << i;
+    EXPECT_TRUE(Near(canvas.At(8, 8), {255, 0, 0, 255})) << i;
+  }
+  painter.BeginFrame();
+  EXPECT_LE(painter.PictureBytes(), kBudget);
+  EXPECT_LE(painter.CopyBytes(), kBudget);
+  EXPECT_GT(painter.PictureBytes(), 0u);
 }
 
 TEST_F(PainterTest, MissingOrBrokenPictureDrawsNothingAndIsReportedOnce) {
