@@ -155,7 +155,16 @@ bool StartScene(eng::Runtime& runtime, const Options& options, FrameHook* hook, 
 void PumpWindowEvents(eng::World& world, eng::sdl::Display& display, eng::sdl::EventFeed& feed,
                       eng::sdl::SceneRenderer& renderer, bool replaying) {
   eng::Input* input = world.Get<eng::Input>();
+  static bool putAway = false;
   for (SDL_Event e; SDL_PollEvent(&e);) {
+    if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        putAway = true;
+      } else if (putAway && (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)) {
+        putAway = false;
+        eng::services().app->Resumed();
+      }
+    }
     if (replaying) {
       if (e.type == SDL_QUIT) eng::services().app->Quit();
     } else if (input && feed.Handle(e, *input, display.Space(), &renderer.overlays()) ==

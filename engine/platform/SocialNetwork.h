@@ -38,7 +38,10 @@ class SocialNetworkModel final : public SocialNetwork {
   bool IsInitialized() const override { return initialized_; }
   void Initialize(std::function<void()> initialized,
                   std::function<void(bool hidden)> hideGame) override;
-  void ActivateApp() override { activated_ = true; }
+  void ActivateApp() override {
+    activated_ = true;
+    ++activations_;
+  }
   bool IsLoggedIn() const override { return loggedIn_; }
   void LogIn(const std::vector<std::string>& readPermissions, PlatformCallback done) override;
   void LogOut() override { loggedIn_ = false; }
@@ -46,6 +49,7 @@ class SocialNetworkModel final : public SocialNetwork {
                  PlatformCallback done) override;
 
   bool IsActivated() const { return activated_; }
+  int Activations() const { return activations_; }
   bool HasPending() const { return requests_.HasPending(); }
   // "login" (detail: the permissions, comma-separated) or "share" (detail: the link).
   std::string PendingKind() const { return HasPending() ? requests_.Front().kind : std::string(); }
@@ -59,6 +63,7 @@ class SocialNetworkModel final : public SocialNetwork {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool initialized_ = false;
   bool activated_ = false;
+  int activations_ = 0;
   bool loggedIn_ = false;
 };
 

@@ -13,6 +13,7 @@ PE_COMPONENT(FacebookHandler, eng::Component) {
 
 void FacebookHandler::Created() {
   instance = this;
+  resumesSeen_ = eng::services().app->Resumes();
   eng::SocialNetwork& social = *eng::services().social;
   if (social.IsInitialized()) {
     social.ActivateApp();
@@ -27,6 +28,14 @@ void FacebookHandler::Created() {
           eng::Log("Failed to Initialize the Facebook SDK");
       },
       [](bool hidden) { eng::Log(std::string("social network: the game is ") + (hidden ? "covered" : "back")); });
+}
+
+void FacebookHandler::Frame() {
+  const int resumes = eng::services().app->Resumes();
+  if (resumes == resumesSeen_) return;
+  resumesSeen_ = resumes;
+  eng::SocialNetwork& social = *eng::services().social;
+  if (social.IsInitialized()) social.ActivateApp();
 }
 
 void FacebookHandler::Destroyed() {

@@ -8,7 +8,8 @@
 
 // The social network's glue: starts the network's service and activates the app with it, logs
 // the player in (or out, when already logged in) with the profile permissions the game reads,
-// and shares the game's link. Outcomes only go to the log; the service shows its own dialogs.
+// and shares the game's link; activates the app again each time the game comes back from being
+// put away. Outcomes only go to the log; the service shows its own dialogs.
 class FacebookHandler : public eng::Component {
  public:
   static inline eng::Handle<FacebookHandler> instance;
@@ -21,5 +22,9 @@ class FacebookHandler : public eng::Component {
 
  protected:
   void Created() override;
+  void Frame() override;
   void Destroyed() override;
+
+ private:
+  int resumesSeen_ = 0;
 };

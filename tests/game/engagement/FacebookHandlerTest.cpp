@@ -30,6 +30,19 @@ TEST_F(SocialNetworkGlue, TheStartUpSceneStartsTheNetworkAndActivatesTheApp) {
   EXPECT_TRUE(platform.social.IsActivated());
 }
 
+TEST_F(SocialNetworkGlue, TheAppIsActivatedAgainEachTimeTheGameComesBack) {
+  const int atStart = platform.social.Activations();
+  rt->Step();
+  EXPECT_EQ(platform.social.Activations(), atStart) << "a frame alone activates nothing";
+  platform.app.Resumed();
+  rt->Step();
+  rt->Step();
+  EXPECT_EQ(platform.social.Activations(), atStart + 1) << "once per return, not once per frame";
+  platform.app.Resumed();
+  rt->Step();
+  EXPECT_EQ(platform.social.Activations(), atStart + 2);
+}
+
 TEST_F(SocialNetworkGlue, LogInAsksForTheProfilePermissionsAndASecondPressLogsOut) {
   eng::ScopedLogCapture log;
   Facebook().FBLogIn();
