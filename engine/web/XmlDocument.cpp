@@ -106,6 +106,11 @@ std::optional<std::string_view> XmlAttributes::Get(std::string_view name) const 
 }
 
 template <>
+std::optional<std::string_view> XmlAttributes::ValueAt(std::size_t i) const {
+  return std::string_view(static_cast<const char*>(values_[i]));
+}
+
+template <>
 XmlElement XmlChildren::Get(std::string_view name) const {
   for (std::size_t i = 0; i < count_; ++i)
     if (SameName(names_[i], name))
