@@ -96,6 +96,7 @@ class XmlDocument {
 
  private:
   std::unique_ptr<pugi::xml_document> doc_;
+  std::string text_;  // the text parsed in place; the document's names and values point into it
   std::string error_;
 };
 
