@@ -106,6 +106,11 @@ std::optional<std::string_view> XmlAttributes::Get(std::string_view name) const 
 }
 
 template <>
+std::optional<std::string_view> XmlAttributes::ValueAt(std::size_t i) const {
+  return std::string_view(static_cast<const char*>(values_[i]));
+}
+
+template <>
 XmlElement XmlChildren::Get(std::string_view name) const {
   for (std::size_t i = 0; i < count_; ++i)
     if (SameName(names_[i], name))
@@ -118,7 +123,10 @@ XmlDocument::~XmlDocument() = default;
 
 bool XmlDocument::Parse(std::string_view text) {
   error_.clear();
-  const pugi::xml_parse_result parsed = doc_->load_buffer(text.data(), text.size());
+  // The parser works in a copy of the text that the document keeps, as it would in one of its
+  // own; parsing again into this document reuses that copy's memory.
+  text_.assign(text);
+  const pugi::xml_parse_result parsed = doc_->load_buffer_inplace(text_.data(), text_.size());
   if (parsed) return true;
   error_ = std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
   doc_->reset();

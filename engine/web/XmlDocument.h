@@ -58,6 +58,8 @@ class XmlTable {
   // The entries gathered, in document order: all of them unless Complete() is false.
   std::size_t Count() const { return count_; }
   const char* NameAt(std::size_t i) const { return names_[i]; }
+  // The value of entry i, for attributes.
+  Value ValueAt(std::size_t i) const;
   bool Complete() const { return !overflow_; }
 
  private:
@@ -75,6 +77,8 @@ template <>
 std::optional<std::string_view> XmlAttributes::Get(std::string_view name) const;
 template <>
 XmlElement XmlChildren::Get(std::string_view name) const;
+template <>
+std::optional<std::string_view> XmlAttributes::ValueAt(std::size_t i) const;
 
 // A parsed XML document (remote configuration and the like).
 class XmlDocument {
@@ -92,6 +96,7 @@ class XmlDocument {
 
  private:
   std::unique_ptr<pugi::xml_document> doc_;
+  std::string text_;  // the text parsed in place; the document's names and values point into it
   std::string error_;
 };
 

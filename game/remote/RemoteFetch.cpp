@@ -1,6 +1,7 @@
 #include "game/remote/RemoteFetch.h"
 
 #include <fstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -22,15 +23,20 @@ std::optional<std::string> AddressFromDocument(const std::string& documentUrl, c
   if (address.front() == '/' || address.find('\\') != std::string::npos ||
       address.find(':') != std::string::npos)
     return std::nullopt;
+  const std::string_view path = address;
   for (std::size_t start = 0;;) {
-    const std::size_t cut = address.find('/', start);
-    if (address.substr(start, cut == std::string::npos ? std::string::npos : cut - start) == "..") return std::nullopt;
-    if (cut == std::string::npos) break;
+    const std::size_t cut = path.find('/', start);
+    if (path.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start) == "..")
+      return std::nullopt;
+    if (cut == std::string_view::npos) break;
     start = cut + 1;
   }
   const std::size_t slash = documentUrl.rfind('/');
   if (slash == std::string::npos) return std::nullopt;
-  return documentUrl.substr(0, slash + 1) + address;
+  std::string absolute;
+  absolute.reserve(slash + 1 + address.size());
+  absolute.append(documentUrl, 0, slash + 1).append(address);
+  return absolute;
 }
 
 void Fetch(const std::string& url, std::size_t maxBytes, eng::WebKind kind, FetchCallback done) {

@@ -103,34 +103,79 @@ struct Numbered {
   std::array<std::optional<std::string_view>, N> first, second;
 };
 
+// The slot (k - 1) of a parser's name that is `prefix` + k, k from 1 to N without leading zeros;
+// -1 for any other name.
+template <std::size_t N>
+int NumberedSlot(const char* name, std::string_view prefix) {
+  for (char c : prefix)
+    if (*name++ != c) return -1;
+  if (*name < '1' || *name > '9') return -1;
+  std::size_t k = 0;
+  for (; *name >= '0' && *name <= '9'; ++name)
+    if ((k = k * 10 + std::size_t(*name - '0')) > N) return -1;
+  return *name == '\0' ? int(k) - 1 : -1;
+}
+
 template <std::size_t N>
 Numbered<N> NumberedAttributes(const eng::XmlElement& e, std::string_view first, std::string_view second) {
   Numbered<N> found;
-  const eng::XmlAttributes table = e.Attributes();
-  auto visit = [&](std::string_view name, std::string_view value) {
-    auto slot = [&](std::string_view prefix) -> int {
-      if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return -1;
-      const std::string_view digits = name.substr(prefix.size());
-      if (digits.front() == '0') return -1;
-      int k = 0;
-      auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
-      if (ec != std::errc() || p != digits.data() + digits.size() || k < 1 || k > int(N)) return -1;
-      return k - 1;
-    };
-    // The first attribute of a name is the one that counts, as a lookup by name finds it.
-    if (int k = slot(first); k >= 0 && !found.first[std::size_t(k)]) found.first[std::size_t(k)] = value;
-    if (int k = slot(second); k >= 0 && !found.second[std::size_t(k)]) found.second[std::size_t(k)] = value;
+  // The first attribute of a name is the one that counts, as a lookup by name finds it.
+  auto visit = [&](const char* name, auto value) {
+    if (int k = NumberedSlot<N>(name, first); k >= 0) {
+      if (!found.first[std::size_t(k)]) found.first[std::size_t(k)] = value();
+    } else if (int j = NumberedSlot<N>(name, second); j >= 0) {
+      if (!found.second[std::size_t(j)]) found.second[std::size_t(j)] = value();
+    }
   };
+  const eng::XmlAttributes table = e.Attributes();
   if (!table.Complete()) {
-    e.ForEachAttribute(visit);
+    e.ForEachAttribute([&](std::string_view name, std::string_view value) {
+      visit(name.data(), [value] { return value; });
+    });
     return found;
   }
-  for (std::size_t i = 0; i < table.Count(); ++i) {
-    const std::string_view name = table.NameAt(i);
-    visit(name, *table.Get(name));
-  }
+  for (std::size_t i = 0; i < table.Count(); ++i) visit(table.NameAt(i), [&] { return *table.ValueAt(i); });
   return found;
 }
+
+// Fills a list of strings in place: the strings already there are overwritten, so a reading that
+// finds what the last one found allocates nothing. The list ends with what was added, also when
+// reading stops early.
+class ListFill {
+ public:
+  explicit ListFill(std::vector<std::string>& list) : list_(list) {}
+  ~ListFill() { list_.resize(n_); }
+  ListFill(const ListFill&) = delete;
+  ListFill& operator=(const ListFill&) = delete;
+  void Add(std::string_view value) {
+    if (n_ < list_.size())
+      list_[n_].assign(value);
+    else
+      list_.emplace_back(value);
+    ++n_;
+  }
+  std::size_t Count() const { return n_; }
+
+ private:
+  std::vector<std::string>& list_;
+  std::size_t n_ = 0;
+};
+
+// A list's value as it is logged, "****** RotationType[0]=2", written into one reused line.
+void LogListValue(std::string& line, std::string_view name, int index, int value) {
+  char digits[16];
+  line.assign("****** ");
+  line.append(name);
+  line.push_back('[');
+  line.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, index).ptr - digits));
+  line.append("]=");
+  line.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+  eng::Log(line);
+}
+
+const std::string kSameIdentifierLine = "----------found same identifier";
+const std::string kNoIdentifierLine = "bundle identifier node not found";
+const std::string kLoadedLine = "XML downloaded successfully";
 
 bool WelcomePageShowing() {
   return AdManager::Parts.IsWelcomePageShowing && AdManager::Parts.IsWelcomePageShowing();
@@ -202,7 +247,7 @@ void XMLLoadHandler::CommonLoaded(std::shared_ptr<eng::XmlDocument> doc, bool un
     if (AdManager* ads = AdManager::instance.get()) ads->SetInitialAdIndex(true);
     return;
   }
-  eng::Log("XML downloaded successfully");
+  eng::Log(kLoadedLine);
   common_ = std::move(doc);
   MainNode = common_->Root("GameData");
   ReadAllCommonXmlData();
@@ -252,13 +297,12 @@ bool XMLLoadHandler::ReadAllCommonXmlData() {
 
     const Element adType = RequiredChild(kids, "AdType");
     int index = 0;
-    ParseList(Required(adType, "RotationType"), "RotationType", [&](int v) {
-      eng::Log("****** RotationType[" + std::to_string(index++) + "]=" + std::to_string(v));
-    });
+    ParseList(Required(adType, "RotationType"), "RotationType",
+              [&](int v) { LogListValue(logLine_, "RotationType", index++, v); });
     ads->RotationVideoAdsList.clear();
     index = 0;
     ParseList(Required(adType, "RotationRewardType"), "RotationRewardType", [&](int v) {
-      eng::Log("****** RotationRewardType[" + std::to_string(index++) + "]=" + std::to_string(v));
+      LogListValue(logLine_, "RotationRewardType", index++, v);
       if (v == 4 && fbOn == 0) return;
       ads->RotationVideoAdsList.push_back(v);
     });
@@ -415,94 +459,117 @@ void XMLLoadHandler::LoadMenuAdXML() {
   });
 }
 
+eng::XmlDocument& XMLLoadHandler::SpareDocument() {
+  if (!spare_ || spare_.use_count() != 1) spare_ = std::make_shared<eng::XmlDocument>();
+  return *spare_;
+}
+
 bool XMLLoadHandler::ReadCommonDocument(std::string_view text) {
-  auto doc = std::make_shared<eng::XmlDocument>();
-  if (!doc->Parse(text)) return false;
-  common_ = std::move(doc);
+  // A text that does not parse leaves the document read last in place.
+  if (!SpareDocument().Parse(text)) return false;
+  std::swap(common_, spare_);
   MainNode = common_->Root("GameData");
   return ReadAllCommonXmlData();
 }
 
 bool XMLLoadHandler::ReadCategoryDocument(std::string_view text) {
-  auto doc = std::make_shared<eng::XmlDocument>();
-  const bool parsed = doc->Parse(text);
-  category_ = std::move(doc);
+  const bool parsed = SpareDocument().Parse(text);
+  std::swap(category_, spare_);
   MainMenuAdNode = category_->Root("games");
   return ReadMenuAdXmlData() && parsed;
 }
 
 bool XMLLoadHandler::IsFoundInList(std::string_view link) const {
+  const AdManager* ads = AdManager::instance.get();
+  return IsFoundInList(link, ads ? ads->MenuAdLinkTo.size() : 0);
+}
+
+bool XMLLoadHandler::IsFoundInList(std::string_view link, std::size_t listed) const {
   if (link.find(PackageId) != std::string_view::npos) {
-    eng::Log("----------found same identifier");
+    eng::Log(kSameIdentifierLine);
     return true;
   }
   const AdManager* ads = AdManager::instance.get();
   if (!ads) return false;
-  for (const std::string& listed : ads->MenuAdLinkTo)
-    if (listed.find(link) != std::string::npos) return true;
+  for (std::size_t i = 0; i < listed && i < ads->MenuAdLinkTo.size(); ++i)
+    if (ads->MenuAdLinkTo[i].find(link) != std::string::npos) return true;
   return false;
 }
 
 bool XMLLoadHandler::ReadMenuAdXmlData() {
   AdManager* ads = AdManager::instance.get();
   if (!ads) return false;
-  ads->MenuAdImgLink.clear();
-  ads->MenuAdLinkTo.clear();
   ads->MenuAdTextures.clear();
-  try {
-    if (!MainMenuAdNode) throw ReadStop{"no games element"};
-    const eng::XmlChildren kids = MainMenuAdNode.Children();
-    eng::XmlElement pagesNode = kids.Get(PackageId);
-    const bool own = bool(pagesNode);
-    if (!own) {
-      eng::Log("bundle identifier node not found");
-      pagesNode = RequiredChild(kids, "common");
-    }
-    const Element pages(pagesNode);
-    if (own) {
-      const std::string_view link = Required(pages, "linkto");
-      if (!IsFoundInList(link)) {
-        ads->MenuAdImgLink.emplace_back(Required(pages, "mimg"));
-        ads->MenuAdLinkTo.emplace_back(link);
+  bool moreGames = false;
+  {
+    // Both lists start empty; the strings of the last reading are written over.
+    ListFill images(ads->MenuAdImgLink), links(ads->MenuAdLinkTo);
+    try {
+      if (!MainMenuAdNode) throw ReadStop{"no games element"};
+      const eng::XmlChildren kids = MainMenuAdNode.Children();
+      eng::XmlElement pagesNode = kids.Get(PackageId);
+      const bool own = bool(pagesNode);
+      if (!own) {
+        eng::Log(kNoIdentifierLine);
+        pagesNode = RequiredChild(kids, "common");
       }
-    }
-    const bool portrait = ads->Game_Resolution == AdManager::GameResolution::Portrait;
-    const eng::XmlElement orientation = RequiredChild(kids, portrait ? "Portrait" : "LandScape");
-    const auto menuAds = NumberedAttributes<kMenuAdSlots>(orientation, "mimg", "linkto");
-    for (std::size_t i = 0; i < kMenuAdSlots; ++i) {
-      const auto& img = menuAds.first[i];
-      if (!img) continue;
-      const auto& link = menuAds.second[i];
-      if (!link) throw ReadStop{orientation.Name() + " has no linkto" + std::to_string(i + 1)};
-      if (IsFoundInList(*link)) continue;
-      ads->MenuAdImgLink.emplace_back(*img);
-      ads->MenuAdLinkTo.emplace_back(*link);
-    }
-    ads->MgLink = Required(pages, "MgLink");
-    ads->ExitLink = Required(pages, "exitLink");
-    if ((MoreGamesNode = kids.Get("moregames"))) {
-      const auto games = NumberedAttributes<kMoreGamesSlots>(MoreGamesNode, "mgImgLink", "mgLinkto");
-      ads->MgImgLinkList.clear();
-      for (const auto& v : games.first)
-        if (v) ads->MgImgLinkList.emplace_back(*v);
-      ads->MgLinkToList.clear();
-      for (std::size_t k = 0; k < ads->MgImgLinkList.size(); ++k)
-        if (const auto& v = games.second[k]) ads->MgLinkToList.emplace_back(*v);
-      // Entries that promote this game go, from both lists at the same place.
-      for (std::size_t i = 0; i < ads->MgLinkToList.size();) {
-        if (ads->MgLinkToList[i].find(PackageId) != std::string::npos) {
-          ads->MgLinkToList.erase(ads->MgLinkToList.begin() + std::ptrdiff_t(i));
-          if (i < ads->MgImgLinkList.size()) ads->MgImgLinkList.erase(ads->MgImgLinkList.begin() + std::ptrdiff_t(i));
-        } else {
-          ++i;
+      const Element pages(pagesNode);
+      if (own) {
+        const std::string_view link = Required(pages, "linkto");
+        if (!IsFoundInList(link, links.Count())) {
+          images.Add(Required(pages, "mimg"));
+          links.Add(link);
         }
       }
-      ads->MgImgList.assign(ads->MgImgLinkList.size(), nullptr);
-      if (!ads->MgImgLinkList.empty()) DownloadImg(0);
+      const bool portrait = ads->Game_Resolution == AdManager::GameResolution::Portrait;
+      const eng::XmlElement orientation = RequiredChild(kids, portrait ? "Portrait" : "LandScape");
+      const auto menuAds = NumberedAttributes<kMenuAdSlots>(orientation, "mimg", "linkto");
+      for (std::size_t i = 0; i < kMenuAdSlots; ++i) {
+        const auto& img = menuAds.first[i];
+        if (!img) continue;
+        const auto& link = menuAds.second[i];
+        if (!link) throw ReadStop{orientation.Name() + " has no linkto" + std::to_string(i + 1)};
+        if (IsFoundInList(*link, links.Count())) continue;
+        images.Add(*img);
+        links.Add(*link);
+      }
+      ads->MgLink = Required(pages, "MgLink");
+      ads->ExitLink = Required(pages, "exitLink");
+      if ((MoreGamesNode = kids.Get("moregames"))) {
+        const auto games = NumberedAttributes<kMoreGamesSlots>(MoreGamesNode, "mgImgLink", "mgLinkto");
+        // The entries are gathered as views first, so the lists are written once.
+        std::array<std::string_view, kMoreGamesSlots> imgs, tos;
+        std::size_t nImgs = 0, nTos = 0;
+        for (const auto& v : games.first)
+          if (v) imgs[nImgs++] = *v;
+        for (std::size_t k = 0; k < nImgs; ++k)
+          if (const auto& v = games.second[k]) tos[nTos++] = *v;
+        // Entries that promote this game go, from both lists at the same place.
+        auto drop = [](std::array<std::string_view, kMoreGamesSlots>& list, std::size_t& n, std::size_t i) {
+          for (std::size_t j = i + 1; j < n; ++j) list[j - 1] = list[j];
+          --n;
+        };
+        for (std::size_t i = 0; i < nTos;) {
+          if (tos[i].find(PackageId) != std::string_view::npos) {
+            drop(tos, nTos, i);
+            if (i < nImgs) drop(imgs, nImgs, i);
+          } else {
+            ++i;
+          }
+        }
+        ListFill imgList(ads->MgImgLinkList), toList(ads->MgLinkToList);
+        for (std::size_t i = 0; i < nImgs; ++i) imgList.Add(imgs[i]);
+        for (std::size_t i = 0; i < nTos; ++i) toList.Add(tos[i]);
+        moreGames = true;
+      }
+    } catch (const ReadStop& stop) {
+      eng::LogWarning("remote configuration: reading the category document stopped: " + stop.why);
+      return false;
     }
-  } catch (const ReadStop& stop) {
-    eng::LogWarning("remote configuration: reading the category document stopped: " + stop.why);
-    return false;
+  }
+  if (moreGames) {
+    ads->MgImgList.assign(ads->MgImgLinkList.size(), nullptr);
+    if (!ads->MgImgLinkList.empty()) DownloadImg(0);
   }
   ads->MenuAdTextures.assign(ads->MenuAdImgLink.size(), nullptr);
   if (!ads->MenuAdImgLink.empty() && !ads->MenuAdImgLink[0].empty()) LoadMenuAd(0);

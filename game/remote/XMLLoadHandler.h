@@ -69,6 +69,13 @@ class XMLLoadHandler : public eng::Component {
  private:
   void CommonLoaded(std::shared_ptr<eng::XmlDocument> doc, bool unreadable);
   void ReadVideoAds(eng::XmlElement node, const std::string& keyPrefix, bool mini);
+  // IsFoundInList against the first `listed` menu-ad links.
+  bool IsFoundInList(std::string_view link, std::size_t listed) const;
+  // The document to parse the next text into: the one read before the last when nothing else
+  // holds it, so that reading again reuses the parser's memory.
+  eng::XmlDocument& SpareDocument();
   std::shared_ptr<eng::XmlDocument> common_;
   std::shared_ptr<eng::XmlDocument> category_;
+  std::shared_ptr<eng::XmlDocument> spare_;
+  std::string logLine_;  // a log line being written, kept for its buffer
 };

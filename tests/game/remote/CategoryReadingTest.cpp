@@ -30,6 +30,30 @@ TEST_P(CategoryReading, FillsTheMenuAdAndMoreGamesLists) {
   EXPECT_EQ(Ads().MgLink, c.mgLink);
 }
 
+// A reading after another one leaves only what the second document lists, however many entries
+// the first one had.
+TEST_P(CategoryReading, ReadingAgainLeavesNothingOfTheLastReading) {
+  const CategoryCase& c = GetParam();
+  Launch();
+  ASSERT_TRUE(Reader().ReadCategoryDocument(
+      R"(<games><common MgLink="https://example.org/old" exitLink="https://example.org/old-exit"/>
+         <Portrait mimg1="old1.png" linkto1="market://old1" mimg2="old2.png" linkto2="market://old2"
+                   mimg3="old3.png" linkto3="market://old3" mimg4="old4.png" linkto4="market://old4"/>
+         <moregames mgImgLink1="oldA.png" mgLinkto1="market://oldA" mgImgLink2="oldB.png" mgLinkto2="market://oldB"
+                    mgImgLink3="oldC.png" mgLinkto3="market://oldC" mgImgLink4="oldD.png" mgLinkto4="market://oldD"/>
+         </games>)"));
+  EXPECT_EQ(Reader().ReadCategoryDocument("<games>" + c.document + "</games>"), c.read);
+  EXPECT_EQ(Ads().MenuAdImgLink, c.menuAdImages);
+  EXPECT_EQ(Ads().MenuAdLinkTo, c.menuAdLinks);
+  EXPECT_EQ(Ads().MenuAdTextures.size(), c.read ? c.menuAdImages.size() : 0u);
+  // More-games lists are replaced only by a document with a moregames element.
+  if (c.document.find("<moregames") != std::string::npos) {
+    EXPECT_EQ(Ads().MgImgLinkList, c.moreGamesImages);
+    EXPECT_EQ(Ads().MgLinkToList, c.moreGamesLinks);
+    EXPECT_EQ(Ads().MgImgList.size(), c.moreGamesImages.size());
+  }
+}
+
 const std::string kCommon = R"(<common MgLink="https://example.org/more" exitLink="https://example.org/exit"/>)";
 
 INSTANTIATE_TEST_SUITE_P(

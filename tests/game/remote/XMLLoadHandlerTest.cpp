@@ -132,6 +132,28 @@ TEST_F(RemoteConfig, ACommonDocumentThatIsNotXmlIsNotReadAndNothingIsMarkedLoade
   EXPECT_EQ(Ads().RotationVideoAdsList, (std::vector<int>{1, 2, 3}));
 }
 
+// The reader parses a new text into the document it read before the last one: a text that does
+// not parse must leave the document read last whole, and the common and category documents,
+// read in turn, must not take each other's place.
+TEST_F(RemoteConfig, ReadingAgainKeepsTheLastDocumentWhenTheNewTextIsNotXml) {
+  Launch();
+  CommonDocument doc;
+  const std::string category = R"(<games><common MgLink="https://example.org/more" exitLink="https://example.org/exit"/>
+      <Portrait mimg1="1.png" linkto1="market://a"/></games>)";
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(Reader().ReadCommonDocument(doc.Text()));
+    ASSERT_TRUE(Reader().ReadCategoryDocument(category));
+    EXPECT_FALSE(Reader().ReadCommonDocument("<GameData><PopUpLvls"));
+    EXPECT_TRUE(Reader().ReadAllCommonXmlData());
+    EXPECT_TRUE(Reader().ReadMenuAdXmlData());
+    EXPECT_EQ(Ads().RatingPopInLevels, (std::vector<int>{3, 8}));
+    EXPECT_EQ(Ads().ShareUrl, "https://example.org/share");
+    EXPECT_EQ(Ads().MenuAdImgLink, (std::vector<std::string>{"1.png"}));
+    EXPECT_EQ(Ads().MgLink, "https://example.org/more");
+  }
+}
+
 // The override and the location answer.
 struct OverrideCase {
   const char* name;
