@@ -9,22 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-
-namespace {
-
-// Material `index` of the renderer as its own copy, or nullptr (with one warning) when the
-// renderer has no such material.
-eng::Material* MaterialAt(eng::Renderer& renderer, int index, bool& warned, const eng::Component& who) {
-  auto& mats = renderer.materials();
-  if (index >= 0 && std::size_t(index) < mats.size() && mats[std::size_t(index)]) return mats[std::size_t(index)].get();
-  if (!warned)
-    eng::LogWarning(who.object().Path() + ": its renderer has no material " + std::to_string(index) +
-                    " to scroll");
-  warned = true;
-  return nullptr;
-}
-
-}  // namespace
+#include "game/hazards/RendererMaterial.h"
 
 PE_COMPONENT(ArrowPanelAnimation, eng::Component) {
   t.Field("AnimationSpeed", &ArrowPanelAnimation::AnimationSpeed);
@@ -39,8 +24,8 @@ void ArrowPanelAnimation::PhysicsStep() {
   offset = float(world().time().time) * AnimationSpeed;
   eng::Renderer* renderer = GetComponent<eng::Renderer>();
   if (!renderer) return;
-  eng::Material* first = MaterialAt(*renderer, 0, warned_, *this);
-  eng::Material* target = MaterialAt(*renderer, indexValue, warned_, *this);
+  eng::Material* first = hazards::ScrolledMaterial(*renderer, 0, warned_, *this);
+  eng::Material* target = hazards::ScrolledMaterial(*renderer, indexValue, warned_, *this);
   if (!first || !target) return;
   eng::Vec2 kept = first->mainTextureOffset;
   if (front) {
