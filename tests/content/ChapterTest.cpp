@@ -217,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         Play{13, {"HatchPin", "HatchPin", "GatePin"}, Fate::Won}, Play{13, {"GatePin"}, Fate::Gas},
         Play{13, {"HatchPin", "GatePin"}, Fate::Lava},
         Play{14, {"StonePin", "GatePin"}, Fate::Won}, Play{14, {"GatePin"}, Fate::Lava},
+        Play{14, {"ShelfPin"}, Fate::Blades}, Play{14, {"StonePin", "ShelfPin"}, Fate::Blades},
         Play{15, {"VentPin", "DoorPin", "DoorPin", "TankPin", "ExitPin"}, Fate::Won},
         Play{15, {"DoorPin", "DoorPin", "TankPin", "ExitPin"}, Fate::Gas},
         Play{15, {"VentPin", "DoorPin", "TankPin"}, Fate::Lava}),
