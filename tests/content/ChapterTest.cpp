@@ -218,9 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         Play{13, {"HatchPin", "GatePin"}, Fate::Lava},
         Play{14, {"StonePin", "GatePin"}, Fate::Won}, Play{14, {"GatePin"}, Fate::Lava},
         Play{14, {"ShelfPin"}, Fate::Blades}, Play{14, {"StonePin", "ShelfPin"}, Fate::Blades},
-        Play{15, {"VentPin", "DoorPin", "DoorPin", "TankPin", "ExitPin"}, Fate::Won},
-        Play{15, {"DoorPin", "DoorPin", "TankPin", "ExitPin"}, Fate::Gas},
-        Play{15, {"VentPin", "DoorPin", "TankPin"}, Fate::Lava}),
+        Play{15, {"BridgePin", "BridgePin", "GatePin"}, Fate::Won}, Play{15, {"GatePin"}, Fate::Gas},
+        Play{15, {"LavaPin"}, Fate::Lava}, Play{15, {"BridgePin", "GatePin"}, Fate::Blades}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
