@@ -35,7 +35,7 @@ TEST_F(PieceHintsTest, EachNewKindIsExplainedOnceAndOneALevel) {
   EXPECT_EQ(eng::prefs().GetInt(PieceHints::KeyOf(K::LockedPin)), 0);
   EXPECT_EQ(HintOn(8), PieceHints::TextOf(K::LockedPin));
   EXPECT_EQ(HintOn(8), "");
-  EXPECT_EQ(HintOn(15), "") << "level 15 has nothing new any more";
+  EXPECT_EQ(HintOn(13), "") << "level 13 has nothing new any more";
   EXPECT_EQ(HintOn(10), PieceHints::TextOf(K::TurningPiece));
   // The hint goes away on its own.
   rt().StepSeconds(6.f);
