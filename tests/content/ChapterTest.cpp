@@ -213,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         Play{11, {"LavaPin"}, Fate::Lava},
         Play{12, {"TankPin", "ShelfPin", "GatePin"}, Fate::Won}, Play{12, {"GatePin"}, Fate::Lava},
         Play{12, {"TankPin", "GatePin"}, Fate::Lava}, Play{12, {"ShelfPin", "TankPin", "GatePin"}, Fate::Lava},
+        Play{12, {"LavaPin"}, Fate::Lava}, Play{12, {"TankPin", "LavaPin"}, Fate::Lava},
         Play{13, {"HatchPin", "HatchPin", "GatePin"}, Fate::Won}, Play{13, {"GatePin"}, Fate::Gas},
         Play{13, {"HatchPin", "GatePin"}, Fate::Lava},
         Play{14, {"StonePin", "GatePin"}, Fate::Won}, Play{14, {"GatePin"}, Fate::Lava},
