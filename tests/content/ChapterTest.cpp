@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         Play{12, {"TankPin", "GatePin"}, Fate::Lava}, Play{12, {"ShelfPin", "TankPin", "GatePin"}, Fate::Lava},
         Play{12, {"LavaPin"}, Fate::Lava}, Play{12, {"TankPin", "LavaPin"}, Fate::Lava},
         Play{13, {"HatchPin", "HatchPin", "GatePin"}, Fate::Won}, Play{13, {"GatePin"}, Fate::Gas},
-        Play{13, {"HatchPin", "GatePin"}, Fate::Lava},
+        Play{13, {"HatchPin", "GatePin"}, Fate::Lava}, Play{13, {"VentPin", "GatePin"}, Fate::Gas},
         Play{14, {"StonePin", "GatePin"}, Fate::Won}, Play{14, {"GatePin"}, Fate::Lava},
         Play{14, {"ShelfPin"}, Fate::Blades}, Play{14, {"StonePin", "ShelfPin"}, Fate::Blades},
         Play{15, {"BridgePin", "BridgePin", "GatePin"}, Fate::Won}, Play{15, {"GatePin"}, Fate::Gas},
