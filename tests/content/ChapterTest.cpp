@@ -261,9 +261,29 @@ INSTANTIATE_TEST_SUITE_P(
         Play{26, {"StonePin", "GatePin"}, Fate::Won}, Play{26, {"GatePin"}, Fate::Blades},
         Play{26, {"FanPin"}, Fate::Blades}, Play{26, {"DecoyPin", "GatePin"}, Fate::Blades},
         Play{26, {"StonePin", "DecoyPin", "GatePin"}, Fate::Stone},
-        Play{27, {"LavaPin", "GatePin"}, Fate::Won}, Play{27, {"GatePin"}, Fate::Plant},
+        Play{27, {"StonePin", "LavaPin", "GatePin"}, Fate::Won}, Play{27, {"GatePin"}, Fate::Laser},
+        Play{27, {"StonePin", "GatePin"}, Fate::Plant},
+        Play{27, {"LavaPin", "StonePin", "GatePin"}, Fate::Lava}, Play{27, {"FanPin"}, Fate::Blades},
         Play{28, {"BombPin", "GatePin"}, Fate::Won}, Play{28, {"GatePin"}, Fate::Shark},
-        Play{29, {"StonePin", "GatePin"}, Fate::Won}, Play{29, {"GatePin"}, Fate::Laser}),
+        Play{28, {"TrapPin"}, Fate::Stone}, Play{28, {"BombPin", "TrapPin"}, Fate::Stone},
+        Play{29, {"StonePin", "CrocPin", "GatePin"}, Fate::Won}, Play{29, {"GatePin"}, Fate::Laser},
+        Play{29, {"StonePin", "GatePin"}, Fate::Crocodile}, Play{29, {"TrapPin"}, Fate::Stone},
+        Play{29, {"CrocPin", "TrapPin"}, Fate::Stone}),
+    [](const auto& info) {
+      std::string name = "Level" + std::to_string(info.param.level);
+      for (auto& m : info.param.moves) name += m;
+      return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
+    });
+
+// The end of the second chapter: a laser by the exit, a crocodile's pen on the way to it and two
+// pieces that only hurt the hero, played in the order that wins and in the careless ones.
+INSTANTIATE_TEST_SUITE_P(
+    Levels16To30, Chapter,
+    ::testing::Values(
+        Play{30, {"StonePin", "CrocPin", "GatePin"}, Fate::Won}, Play{30, {"GatePin"}, Fate::Laser},
+        Play{30, {"StonePin", "GatePin"}, Fate::Crocodile}, Play{30, {"TrapPin"}, Fate::Stone},
+        Play{30, {"StonePin", "CrocPin", "TrapPin"}, Fate::Stone},
+        Play{30, {"FanPin", "GatePin"}, Fate::Blades}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
