@@ -231,12 +231,19 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     CreatureLevels, Chapter,
     ::testing::Values(
-        Play{16, {"GatePin"}, Fate::Won}, Play{16, {"SharkPin"}, Fate::Shark},
-        Play{17, {"GatePin"}, Fate::Won}, Play{17, {"ShieldPin", "GatePin"}, Fate::Laser},
-        Play{18, {"GatePin"}, Fate::Won}, Play{18, {"FishPin"}, Fate::Fish},
+        Play{16, {"BombPin", "GatePin"}, Fate::Won}, Play{16, {"GatePin"}, Fate::Shark},
+        Play{16, {"TrapPin"}, Fate::Bomb}, Play{16, {"BombPin", "TrapPin"}, Fate::Bomb},
+        Play{17, {"StonePin", "GatePin"}, Fate::Won}, Play{17, {"GatePin"}, Fate::Laser},
+        Play{17, {"ShieldPin"}, Fate::Laser}, Play{17, {"StonePin", "ShieldPin"}, Fate::Laser},
+        Play{18, {"BoulderPin", "GatePin"}, Fate::Won}, Play{18, {"GatePin"}, Fate::Fish},
+        Play{18, {"FanPin"}, Fate::Blades}, Play{18, {"BoulderPin", "FanPin"}, Fate::Blades},
         Play{19, {"ShieldPin", "GatePin"}, Fate::Won}, Play{19, {"GatePin"}, Fate::Crocodile},
-        Play{20, {"GatePin"}, Fate::Won}, Play{20, {"SharkPin"}, Fate::Shark},
-        Play{21, {"LavaPin", "GatePin"}, Fate::Won}, Play{21, {"SharkPin"}, Fate::Shark}),
+        Play{19, {"TrapPin"}, Fate::Stone}, Play{19, {"ShieldPin", "TrapPin"}, Fate::Stone},
+        Play{20, {"BoulderPin", "GatePin"}, Fate::Won}, Play{20, {"GatePin"}, Fate::Shark},
+        Play{20, {"TrapPin"}, Fate::Stone}, Play{20, {"BoulderPin", "TrapPin"}, Fate::Stone},
+        Play{21, {"LavaPin", "GatePin"}, Fate::Won}, Play{21, {"GatePin"}, Fate::Shark},
+        Play{21, {"VentPin", "GatePin"}, Fate::Lava}, Play{21, {"TrapPin"}, Fate::Stone},
+        Play{21, {"LavaPin", "TrapPin"}, Fate::Stone}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
@@ -249,16 +256,40 @@ INSTANTIATE_TEST_SUITE_P(
     HazardLevels, Chapter,
     ::testing::Values(
         Play{22, {"StonePin", "GatePin"}, Fate::Won}, Play{22, {"GatePin"}, Fate::Shark},
-        Play{23, {"BombPin", "GatePin"}, Fate::Won}, Play{23, {"TrapPin"}, Fate::Bomb},
-        Play{23, {"GatePin"}, Fate::Crocodile},
+        Play{22, {"TrapPin"}, Fate::Bomb}, Play{22, {"StonePin", "TrapPin"}, Fate::Bomb},
+        Play{23, {"BombPin", "GatePin"}, Fate::Won}, Play{23, {"GatePin"}, Fate::Crocodile},
+        Play{23, {"TrapPin", "GatePin"}, Fate::Bomb}, Play{23, {"FanPin"}, Fate::Blades},
+        Play{23, {"BombPin", "FanPin"}, Fate::Blades},
         Play{24, {"BombPin", "GatePin"}, Fate::Won}, Play{24, {"GatePin"}, Fate::Laser},
+        Play{24, {"TrapPin", "GatePin"}, Fate::Stone}, Play{24, {"FanPin"}, Fate::Blades},
         Play{25, {"StonePin", "GatePin"}, Fate::Won}, Play{25, {"TrapPin"}, Fate::Stone},
         Play{25, {"GatePin"}, Fate::Crocodile},
         Play{26, {"StonePin", "GatePin"}, Fate::Won}, Play{26, {"GatePin"}, Fate::Blades},
-        Play{26, {"FanPin"}, Fate::Blades},
-        Play{27, {"LavaPin", "GatePin"}, Fate::Won}, Play{27, {"GatePin"}, Fate::Plant},
+        Play{26, {"FanPin"}, Fate::Blades}, Play{26, {"DecoyPin", "GatePin"}, Fate::Blades},
+        Play{26, {"StonePin", "DecoyPin", "GatePin"}, Fate::Stone},
+        Play{27, {"StonePin", "LavaPin", "GatePin"}, Fate::Won}, Play{27, {"GatePin"}, Fate::Laser},
+        Play{27, {"StonePin", "GatePin"}, Fate::Plant},
+        Play{27, {"LavaPin", "StonePin", "GatePin"}, Fate::Lava}, Play{27, {"FanPin"}, Fate::Blades},
         Play{28, {"BombPin", "GatePin"}, Fate::Won}, Play{28, {"GatePin"}, Fate::Shark},
-        Play{29, {"StonePin", "GatePin"}, Fate::Won}, Play{29, {"GatePin"}, Fate::Laser}),
+        Play{28, {"TrapPin"}, Fate::Stone}, Play{28, {"BombPin", "TrapPin"}, Fate::Stone},
+        Play{29, {"StonePin", "CrocPin", "GatePin"}, Fate::Won}, Play{29, {"GatePin"}, Fate::Laser},
+        Play{29, {"StonePin", "GatePin"}, Fate::Crocodile}, Play{29, {"TrapPin"}, Fate::Stone},
+        Play{29, {"CrocPin", "TrapPin"}, Fate::Stone}),
+    [](const auto& info) {
+      std::string name = "Level" + std::to_string(info.param.level);
+      for (auto& m : info.param.moves) name += m;
+      return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
+    });
+
+// The end of the second chapter: a laser by the exit, a crocodile's pen on the way to it and two
+// pieces that only hurt the hero, played in the order that wins and in the careless ones.
+INSTANTIATE_TEST_SUITE_P(
+    Levels16To30, Chapter,
+    ::testing::Values(
+        Play{30, {"StonePin", "CrocPin", "GatePin"}, Fate::Won}, Play{30, {"GatePin"}, Fate::Laser},
+        Play{30, {"StonePin", "GatePin"}, Fate::Crocodile}, Play{30, {"TrapPin"}, Fate::Stone},
+        Play{30, {"StonePin", "CrocPin", "TrapPin"}, Fate::Stone},
+        Play{30, {"FanPin", "GatePin"}, Fate::Blades}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
