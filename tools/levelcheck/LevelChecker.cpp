@@ -1,4 +1,5 @@
 #include "tools/levelcheck/LevelChecker.h"
+#include "tools/levelcheck/LevelSetRules.h"
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -525,17 +526,17 @@ double LevelReport::difficulty() const {
 
 namespace {
 
-std::string OneDecimal(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", v);
-  return text;
-}
-
 std::string Plural(long long n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 }  // namespace
+
+std::string OneDecimal(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  return text;
+}
 
 std::string Describe(const LevelReport& r) {
   std::ostringstream os;
@@ -597,7 +598,6 @@ nlohmann::json ToJson(const std::vector<LevelReport>& reports) {
 
 namespace {
 
-constexpr int kLevelsPerChapter = 15;
 
 const char* kCheckOptions =
     "  LEVEL                a level number to check (default: every level of the scene)\n"
@@ -688,9 +688,15 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
     out << Describe(r) << "\n";
     all = all && r.solvable();
   }
+  std::vector<std::string> breaks = RuleBreaks(reports);
+  for (const ChapterSummary& c : Chapters(reports))
+    if (c.complete) out << "chapter " << c.chapter << ": mean difficulty " << OneDecimal(c.mean) << "\n";
+  for (const std::string& b : breaks) out << "breaks a rule: " << b << "\n";
   if (!json.empty()) {
+    nlohmann::json j = ToJson(reports);
+    j["ruleBreaks"] = breaks;
     std::ofstream file(json, std::ios::binary);
-    file << ToJson(reports).dump(2) << "\n";
+    file << j.dump(2) << "\n";
     if (!file) return err << "check-levels: cannot write " << json << "\n", 1;
   }
   if (!sheet.empty()) {
@@ -698,7 +704,7 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
       return err << "check-levels: " << error << "\n", 1;
     out << "drew " << levels.size() << " levels and their difficulties into " << sheet << "\n";
   }
-  return all ? 0 : 1;
+  return all && breaks.empty() ? 0 : 1;
 }
 
 }  // namespace levelcheck

@@ -81,6 +81,9 @@ struct LevelReport {
   double difficulty() const;
 };
 
+// A score as the checker prints it: "7.5".
+std::string OneDecimal(double v);
+
 // "level 3: solvable, ..." or "level 3: UNSOLVABLE, ...".
 std::string Describe(const LevelReport& report);
 nlohmann::json ToJson(const std::vector<LevelReport>& reports);

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "tests/tools/FixtureChapter.h"
+#include "tools/levelcheck/LevelSetRules.h"
 #include "tools/levelcheck/LevelSheet.h"
 
 namespace {
@@ -308,9 +309,10 @@ TEST(LevelSheet, AFileThatCannotBeWrittenIsAnError) {
   EXPECT_NE(error.find("/nonexistent-folder/sheet.png"), std::string::npos) << error;
 }
 
-// Every level shipped in the level scene: each has a way to win, and from level 4 on the
-// wrong moves cost the hero too. A level still without pieces is being built and is skipped.
-TEST(ShippedLevels, EachHasAWinningSequenceAndFromLevelFourALosingOne) {
+// Every level shipped in the level scene holds the level set's rules: each has a way to win; from
+// level 4 on the wrong moves cost the hero too, from level 16 on twice as many orders lose as
+// win; and each chapter opens gently, climbs with breathers and ends with its hardest levels.
+TEST(ShippedLevels, HoldTheLevelSetsRules) {
   levelcheck::CheckSettings settings;
   settings.jobs = 2;
   LevelChecker checker({}, settings);
@@ -320,22 +322,12 @@ TEST(ShippedLevels, EachHasAWinningSequenceAndFromLevelFourALosingOne) {
   ASSERT_GT(count, 0);
   std::vector<int> levels;
   for (int l = 1; l <= count; ++l) levels.push_back(l);
-  int checked = 0;
-  std::string unbuilt;
-  for (const LevelReport& r : checker.Check(levels)) {
+  std::vector<LevelReport> reports = checker.Check(levels);
+  for (const LevelReport& r : reports) {
     ASSERT_EQ(r.error, "") << "level " << r.level;
-    if (r.pieces.empty()) {
-      unbuilt += " " + std::to_string(r.level);
-      continue;
-    }
-    ++checked;
-    EXPECT_TRUE(r.solvable()) << levelcheck::Describe(r);
-    if (r.level >= 4) {
-      EXPECT_GT(r.losses, 0) << levelcheck::Describe(r);
-    }
+    EXPECT_FALSE(r.pieces.empty()) << "level " << r.level << " has no pieces";
   }
-  if (checked == 0) GTEST_SKIP() << "no level of the scene has pieces yet; without pieces:" << unbuilt;
-  if (!unbuilt.empty()) std::printf("levels without pieces yet:%s\n", unbuilt.c_str());
+  for (const std::string& broken : levelcheck::RuleBreaks(reports)) ADD_FAILURE() << broken;
 }
 
 }  // namespace
