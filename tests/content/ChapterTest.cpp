@@ -259,6 +259,19 @@ INSTANTIATE_TEST_SUITE_P(
       return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
     });
 
+// The second and third chapters' chambers: two hazards or more each, a way past them, and at
+// least two orders that lose for the one that wins (often through a piece that only looks useful).
+INSTANTIATE_TEST_SUITE_P(
+    MixedLevels, Chapter,
+    ::testing::Values(
+        Play{30, {"StonePin", "GatePin"}, Fate::Won}, Play{30, {"GatePin"}, Fate::Laser},
+        Play{30, {"FanPin"}, Fate::Blades}, Play{30, {"StonePin", "FanPin"}, Fate::Blades}),
+    [](const auto& info) {
+      std::string name = "Level" + std::to_string(info.param.level);
+      for (auto& m : info.param.moves) name += m;
+      return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
+    });
+
 // A boulder sets off the bomb in the shark's tank: the blast kills the shark and slides the slab
 // away from the exit, so the zone on the way out has no shark left to send.
 TEST_F(ChapterPlay, ABombSetOffByAStoneKillsTheSharkAndOpensTheWay) {
