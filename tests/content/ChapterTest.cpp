@@ -265,7 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
     MixedLevels, Chapter,
     ::testing::Values(
         Play{30, {"StonePin", "GatePin"}, Fate::Won}, Play{30, {"GatePin"}, Fate::Laser},
-        Play{30, {"FanPin"}, Fate::Blades}, Play{30, {"StonePin", "FanPin"}, Fate::Blades}),
+        Play{30, {"FanPin"}, Fate::Blades}, Play{30, {"StonePin", "FanPin"}, Fate::Blades},
+        Play{31, {"CrocPin", "ShieldPin", "GatePin"}, Fate::Won},
+        Play{31, {"ShieldPin", "GatePin"}, Fate::Crocodile}, Play{31, {"CrocPin", "GatePin"}, Fate::Laser},
+        Play{31, {"ShieldPin", "CrocPin", "GatePin"}, Fate::Stone}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
