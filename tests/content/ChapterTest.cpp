@@ -268,7 +268,11 @@ INSTANTIATE_TEST_SUITE_P(
         Play{30, {"FanPin"}, Fate::Blades}, Play{30, {"StonePin", "FanPin"}, Fate::Blades},
         Play{31, {"CrocPin", "ShieldPin", "GatePin"}, Fate::Won},
         Play{31, {"ShieldPin", "GatePin"}, Fate::Crocodile}, Play{31, {"CrocPin", "GatePin"}, Fate::Laser},
-        Play{31, {"ShieldPin", "CrocPin", "GatePin"}, Fate::Stone}),
+        Play{31, {"ShieldPin", "CrocPin", "GatePin"}, Fate::Stone},
+        Play{32, {"CrocPin", "BladePin", "GatePin"}, Fate::Won},
+        Play{32, {"BladePin", "CrocPin", "GatePin"}, Fate::Won},
+        Play{32, {"BladePin", "GatePin"}, Fate::Crocodile}, Play{32, {"CrocPin", "FanPin"}, Fate::Blades},
+        Play{32, {"FanPin"}, Fate::Blades}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
