@@ -272,7 +272,10 @@ INSTANTIATE_TEST_SUITE_P(
         Play{32, {"CrocPin", "BladePin", "GatePin"}, Fate::Won},
         Play{32, {"BladePin", "CrocPin", "GatePin"}, Fate::Won},
         Play{32, {"BladePin", "GatePin"}, Fate::Crocodile}, Play{32, {"CrocPin", "FanPin"}, Fate::Blades},
-        Play{32, {"FanPin"}, Fate::Blades}),
+        Play{32, {"FanPin"}, Fate::Blades},
+        Play{33, {"CrocPin", "LavaPin", "GatePin"}, Fate::Won},
+        Play{33, {"LavaPin", "CrocPin", "GatePin"}, Fate::Won}, Play{33, {"TrapPin"}, Fate::Lava},
+        Play{33, {"LavaPin", "GatePin"}, Fate::Crocodile}, Play{33, {"CrocPin", "GatePin"}, Fate::Plant}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
