@@ -17,6 +17,7 @@
 #include "BuildInfo.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "bench/LevelSession.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/sdl/Display.h"
 #include "engine/sdl/SceneRenderer.h"
@@ -69,15 +70,7 @@ std::vector<fs::path> FilesOfTheScene(const std::string& scene) {
   return {files.begin(), files.end()};
 }
 
-struct Session {
-  std::unique_ptr<eng::Prefs> store = eng::Prefs::OpenInMemory();
-  eng::ScopedPrefs usingStore{*store};
-  eng::StandInServices services;
-  explicit Session(int level) {
-    store->SetInt(StoreManager::LEVELS_UNLOCK, level);
-    StoreManager::Characterselected = 1;
-  }
-};
+using Session = bench::LevelSession;
 
 // A fresh runtime each time, so nothing of the last load is cached.
 void LoadGameUntilTheHeroStands(benchmark::State& state) {
@@ -97,6 +90,19 @@ void LoadGameUntilTheHeroStands(benchmark::State& state) {
 }
 BENCHMARK(LoadGameUntilTheHeroStands)->Unit(benchmark::kMillisecond);
 
+// Timed: a new runtime, the level scene loaded until the hero stands, and its first frame drawn;
+// the runtime goes untimed (the caller resumes the timing).
+void LoadGameAndDrawItsFirstFrame(benchmark::State& state, eng::sdl::SceneRenderer& renderer,
+                                  eng::sdl::OffscreenDisplay& display) {
+  auto rt = std::make_unique<eng::Runtime>();
+  rt->LoadScene("Game");
+  while (!Playercontroller::Obj) rt->Step(1);
+  renderer.Draw(rt->world(), display.View());
+  display.Present();
+  state.PauseTiming();
+  rt.reset();
+}
+
 // What a player waits for the first time the level scene opens: the runtime made, the scene
 // loaded until the hero stands, and its first frame drawn (software renderer, 540 x 960, a
 // picture cache that has seen nothing yet, as after the start-up scene's own pictures).
@@ -107,13 +113,7 @@ void FirstLoadOfGameWithItsFirstDraw(benchmark::State& state) {
     state.PauseTiming();
     auto renderer = std::make_unique<eng::sdl::SceneRenderer>(display.renderer());
     state.ResumeTiming();
-    auto rt = std::make_unique<eng::Runtime>();
-    rt->LoadScene("Game");
-    while (!Playercontroller::Obj) rt->Step(1);
-    renderer->Draw(rt->world(), display.View());
-    display.Present();
-    state.PauseTiming();
-    rt.reset();
+    LoadGameAndDrawItsFirstFrame(state, *renderer, display);
     renderer.reset();
     state.ResumeTiming();
   }
@@ -138,13 +138,7 @@ void FirstLoadOfGameAfterTheMenu(benchmark::State& state) {
       renderer->painter().FinishRasterising();
     }
     state.ResumeTiming();
-    auto rt = std::make_unique<eng::Runtime>();
-    rt->LoadScene("Game");
-    while (!Playercontroller::Obj) rt->Step(1);
-    renderer->Draw(rt->world(), display.View());
-    display.Present();
-    state.PauseTiming();
-    rt.reset();
+    LoadGameAndDrawItsFirstFrame(state, *renderer, display);
     renderer.reset();
     state.ResumeTiming();
   }

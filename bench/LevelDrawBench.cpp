@@ -16,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Liquid.h"
+#include "bench/LevelSession.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/sdl/Display.h"
 #include "engine/sdl/SceneRenderer.h"
@@ -32,15 +33,7 @@ double ProcessCpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-struct Session {
-  std::unique_ptr<eng::Prefs> store = eng::Prefs::OpenInMemory();
-  eng::ScopedPrefs usingStore{*store};
-  eng::StandInServices services;
-  explicit Session(int level) {
-    store->SetInt(StoreManager::LEVELS_UNLOCK, level);
-    StoreManager::Characterselected = 1;
-  }
-};
+using Session = bench::LevelSession;
 
 enum Backend { kSoftware = 0, kOpenGl = 1 };
 

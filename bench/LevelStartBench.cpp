@@ -11,6 +11,7 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "bench/LevelSession.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/sdl/Display.h"
 #include "engine/sdl/SceneRenderer.h"
@@ -26,15 +27,7 @@ constexpr int kMeasuredFrames = 120;  // two seconds
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-struct Session {
-  std::unique_ptr<eng::Prefs> store = eng::Prefs::OpenInMemory();
-  eng::ScopedPrefs usingStore{*store};
-  eng::StandInServices services;
-  explicit Session(int level) {
-    store->SetInt(StoreManager::LEVELS_UNLOCK, level);
-    StoreManager::Characterselected = 1;
-  }
-};
+using Session = bench::LevelSession;
 
 // Args: level, screen width, screen height.
 void LevelStartLongestFrame(benchmark::State& state) {
