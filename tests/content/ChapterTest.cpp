@@ -259,16 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
       return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
     });
 
-// The second and third chapters' chambers: two hazards or more each, a way past them, and at
+// The third chapter's first chambers: two hazards or more each, a way past them, and at
 // least two orders that lose for the one that wins (often through a piece that only looks useful).
 INSTANTIATE_TEST_SUITE_P(
-    MixedLevels, Chapter,
+    Levels31To37, Chapter,
     ::testing::Values(
-        Play{30, {"StonePin", "GatePin"}, Fate::Won}, Play{30, {"GatePin"}, Fate::Laser},
-        Play{30, {"FanPin"}, Fate::Blades}, Play{30, {"StonePin", "FanPin"}, Fate::Blades},
-        Play{31, {"CrocPin", "ShieldPin", "GatePin"}, Fate::Won},
-        Play{31, {"ShieldPin", "GatePin"}, Fate::Crocodile}, Play{31, {"CrocPin", "GatePin"}, Fate::Laser},
-        Play{31, {"ShieldPin", "CrocPin", "GatePin"}, Fate::Stone},
+        Play{31, {"TankPin", "GatePin"}, Fate::Won}, Play{31, {"GatePin"}, Fate::Lava},
+        Play{31, {"LavaPin"}, Fate::Lava}, Play{31, {"TankPin", "LavaPin"}, Fate::Lava},
         Play{32, {"CrocPin", "BladePin", "GatePin"}, Fate::Won},
         Play{32, {"BladePin", "CrocPin", "GatePin"}, Fate::Won},
         Play{32, {"BladePin", "GatePin"}, Fate::Crocodile}, Play{32, {"CrocPin", "FanPin"}, Fate::Blades},
