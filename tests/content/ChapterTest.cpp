@@ -274,7 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
         Play{33, {"LavaPin", "CrocPin", "GatePin"}, Fate::Won}, Play{33, {"TrapPin"}, Fate::Lava},
         Play{33, {"LavaPin", "GatePin"}, Fate::Crocodile}, Play{33, {"CrocPin", "GatePin"}, Fate::Plant},
         Play{34, {"Nozzle", "Trapdoor"}, Fate::Won}, Play{34, {"Trapdoor"}, Fate::Gas},
-        Play{34, {"AcidPin"}, Fate::Lava}, Play{34, {"Nozzle", "AcidPin"}, Fate::Lava}),
+        Play{34, {"AcidPin"}, Fate::Lava}, Play{34, {"Nozzle", "AcidPin"}, Fate::Lava},
+        Play{35, {"LavaPin", "TankPin", "GatePin"}, Fate::Won}, Play{35, {"TankPin"}, Fate::Fish},
+        Play{35, {"LavaPin", "GatePin"}, Fate::Lava}, Play{35, {"DripPin"}, Fate::Lava}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
