@@ -276,7 +276,11 @@ INSTANTIATE_TEST_SUITE_P(
         Play{34, {"Nozzle", "Trapdoor"}, Fate::Won}, Play{34, {"Trapdoor"}, Fate::Gas},
         Play{34, {"AcidPin"}, Fate::Lava}, Play{34, {"Nozzle", "AcidPin"}, Fate::Lava},
         Play{35, {"LavaPin", "TankPin", "GatePin"}, Fate::Won}, Play{35, {"TankPin"}, Fate::Fish},
-        Play{35, {"LavaPin", "GatePin"}, Fate::Lava}, Play{35, {"DripPin"}, Fate::Lava}),
+        Play{35, {"LavaPin", "GatePin"}, Fate::Lava}, Play{35, {"DripPin"}, Fate::Lava},
+        Play{36, {"BombPin", "StonePin", "DoorPin"}, Fate::Won},
+        Play{36, {"StonePin", "BombPin", "DoorPin"}, Fate::Won}, Play{36, {"DoorPin"}, Fate::Blades},
+        Play{36, {"BombPin", "DoorPin"}, Fate::Blades}, Play{36, {"StonePin", "DoorPin"}, Fate::Shark},
+        Play{36, {"LavaPin"}, Fate::Lava}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
