@@ -280,7 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
         Play{36, {"BombPin", "StonePin", "DoorPin"}, Fate::Won},
         Play{36, {"StonePin", "BombPin", "DoorPin"}, Fate::Won}, Play{36, {"DoorPin"}, Fate::Blades},
         Play{36, {"BombPin", "DoorPin"}, Fate::Blades}, Play{36, {"StonePin", "DoorPin"}, Fate::Shark},
-        Play{36, {"LavaPin"}, Fate::Lava}),
+        Play{36, {"LavaPin"}, Fate::Lava},
+        Play{37, {"AcidPin", "DoorPin"}, Fate::Won}, Play{37, {"DoorPin"}, Fate::Plant},
+        Play{37, {"VentPin"}, Fate::Gas}, Play{37, {"Hatch"}, Fate::Lava},
+        Play{37, {"AcidPin", "VentPin"}, Fate::Gas}, Play{37, {"AcidPin", "Hatch"}, Fate::Lava}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
