@@ -266,10 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Play{31, {"TankPin", "GatePin"}, Fate::Won}, Play{31, {"GatePin"}, Fate::Lava},
         Play{31, {"LavaPin"}, Fate::Lava}, Play{31, {"TankPin", "LavaPin"}, Fate::Lava},
-        Play{32, {"CrocPin", "BladePin", "GatePin"}, Fate::Won},
-        Play{32, {"BladePin", "CrocPin", "GatePin"}, Fate::Won},
-        Play{32, {"BladePin", "GatePin"}, Fate::Crocodile}, Play{32, {"CrocPin", "FanPin"}, Fate::Blades},
-        Play{32, {"FanPin"}, Fate::Blades},
+        Play{32, {"ShieldPin", "ShieldPin", "GatePin"}, Fate::Won}, Play{32, {"GatePin"}, Fate::Crocodile},
+        Play{32, {"ShieldPin", "GatePin"}, Fate::Laser},
         Play{33, {"CrocPin", "LavaPin", "GatePin"}, Fate::Won},
         Play{33, {"LavaPin", "CrocPin", "GatePin"}, Fate::Won}, Play{33, {"TrapPin"}, Fate::Lava},
         Play{33, {"LavaPin", "GatePin"}, Fate::Crocodile}, Play{33, {"CrocPin", "GatePin"}, Fate::Plant},
