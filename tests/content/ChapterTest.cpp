@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
         Play{32, {"ShieldPin", "ShieldPin", "GatePin"}, Fate::Won}, Play{32, {"GatePin"}, Fate::Crocodile},
         Play{32, {"ShieldPin", "GatePin"}, Fate::Laser},
         Play{33, {"CrocPin", "LavaPin", "GatePin"}, Fate::Won},
-        Play{33, {"LavaPin", "CrocPin", "GatePin"}, Fate::Won}, Play{33, {"TrapPin"}, Fate::Lava},
+        Play{33, {"LavaPin", "CrocPin", "GatePin"}, Fate::Won}, Play{33, {"TrapPin"}, Fate::Stone},
         Play{33, {"LavaPin", "GatePin"}, Fate::Crocodile}, Play{33, {"CrocPin", "GatePin"}, Fate::Plant},
         Play{34, {"Nozzle", "Trapdoor"}, Fate::Won}, Play{34, {"Trapdoor"}, Fate::Gas},
         Play{34, {"AcidPin"}, Fate::Lava}, Play{34, {"Nozzle", "AcidPin"}, Fate::Lava},
