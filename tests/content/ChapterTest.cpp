@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         Play{36, {"BombPin", "StonePin", "DoorPin"}, Fate::Won},
         Play{36, {"StonePin", "BombPin", "DoorPin"}, Fate::Won}, Play{36, {"DoorPin"}, Fate::Blades},
         Play{36, {"BombPin", "DoorPin"}, Fate::Blades}, Play{36, {"StonePin", "DoorPin"}, Fate::Shark},
-        Play{36, {"LavaPin"}, Fate::Lava},
+        Play{36, {"TrapPin"}, Fate::Bomb},
         Play{37, {"AcidPin", "DoorPin"}, Fate::Won}, Play{37, {"DoorPin"}, Fate::Plant},
         Play{37, {"VentPin"}, Fate::Gas}, Play{37, {"Hatch"}, Fate::Lava},
         Play{37, {"AcidPin", "VentPin"}, Fate::Gas}, Play{37, {"AcidPin", "Hatch"}, Fate::Lava}),
