@@ -296,6 +296,35 @@ INSTANTIATE_TEST_SUITE_P(
       return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
     });
 
+// The third chapter's first chambers: two hazards or more each, a way past them, and at
+// least two orders that lose for the one that wins (often through a piece that only looks useful).
+INSTANTIATE_TEST_SUITE_P(
+    Levels31To37, Chapter,
+    ::testing::Values(
+        Play{31, {"TankPin", "GatePin"}, Fate::Won}, Play{31, {"GatePin"}, Fate::Lava},
+        Play{31, {"LavaPin"}, Fate::Lava}, Play{31, {"TankPin", "LavaPin"}, Fate::Lava},
+        Play{32, {"ShieldPin", "ShieldPin", "GatePin"}, Fate::Won}, Play{32, {"GatePin"}, Fate::Crocodile},
+        Play{32, {"ShieldPin", "GatePin"}, Fate::Laser},
+        Play{33, {"CrocPin", "LavaPin", "GatePin"}, Fate::Won},
+        Play{33, {"LavaPin", "CrocPin", "GatePin"}, Fate::Won}, Play{33, {"TrapPin"}, Fate::Stone},
+        Play{33, {"LavaPin", "GatePin"}, Fate::Crocodile}, Play{33, {"CrocPin", "GatePin"}, Fate::Plant},
+        Play{34, {"Nozzle", "Trapdoor"}, Fate::Won}, Play{34, {"Trapdoor"}, Fate::Gas},
+        Play{34, {"AcidPin"}, Fate::Lava}, Play{34, {"Nozzle", "AcidPin"}, Fate::Lava},
+        Play{35, {"LavaPin", "TankPin", "GatePin"}, Fate::Won}, Play{35, {"TankPin"}, Fate::Fish},
+        Play{35, {"LavaPin", "GatePin"}, Fate::Lava}, Play{35, {"DripPin"}, Fate::Lava},
+        Play{36, {"BombPin", "StonePin", "DoorPin"}, Fate::Won},
+        Play{36, {"StonePin", "BombPin", "DoorPin"}, Fate::Won}, Play{36, {"DoorPin"}, Fate::Blades},
+        Play{36, {"BombPin", "DoorPin"}, Fate::Blades}, Play{36, {"StonePin", "DoorPin"}, Fate::Shark},
+        Play{36, {"TrapPin"}, Fate::Bomb},
+        Play{37, {"AcidPin", "DoorPin"}, Fate::Won}, Play{37, {"DoorPin"}, Fate::Plant},
+        Play{37, {"VentPin"}, Fate::Gas}, Play{37, {"Hatch"}, Fate::Lava},
+        Play{37, {"AcidPin", "VentPin"}, Fate::Gas}, Play{37, {"AcidPin", "Hatch"}, Fate::Lava}),
+    [](const auto& info) {
+      std::string name = "Level" + std::to_string(info.param.level);
+      for (auto& m : info.param.moves) name += m;
+      return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
+    });
+
 // A boulder sets off the bomb in the shark's tank: the blast kills the shark and slides the slab
 // away from the exit, so the zone on the way out has no shark left to send.
 TEST_F(ChapterPlay, ABombSetOffByAStoneKillsTheSharkAndOpensTheWay) {

@@ -144,11 +144,11 @@ TEST_F(AutoplayRun, SaysHowALevelWasLostAndFailsTheRun) {
 
 // The game run as a player would start it, headless from a fresh data folder, with `args`.
 struct GameRun {
-  explicit GameRun(const std::string& args) {
+  explicit GameRun(const std::string& args, const std::string& wrapper = "") {
     std::string pattern = (fs::temp_directory_path() / "pe-autoplay-XXXXXX").string();
     dir = mkdtemp(pattern.data());
     fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "pin-escape";
-    std::string command = "env SDL_AUDIODRIVER=dummy '" + game.string() + "' " + args + " --headless --data-dir '" +
+    std::string command = wrapper + "env SDL_AUDIODRIVER=dummy '" + game.string() + "' " + args + " --headless --data-dir '" +
                           (dir / "data").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
     status = std::system(command.c_str());
     std::ifstream in(dir / "out.txt");
@@ -227,6 +227,16 @@ TEST(AutoplayGame, PlaysEveryShippedLevelAndWinsThoseWithAWinningSequence) {
     // game again at level 1.
     EXPECT_EQ(run.Saved()->GetInt(StoreManager::LEVELS_UNLOCK, 0), 1);
   }
+}
+
+// A run that begins on a fifth level: the cross-promotion popup of the session's first complete
+// page comes up over the new-hero reveal and takes its taps, so it is closed first, and the run
+// goes on to the next level (it used to wait on the reveal for good; `timeout` ends such a run).
+TEST(AutoplayGame, ClosesTheMenuAdOverTheNewHeroRevealAndGoesOn) {
+  GameRun run("--autoplay --levels 5-6", "timeout 30 ");
+  EXPECT_TRUE(Matches(run.out, {"level 5: won in ", "level 6: won in "})) << run.out;
+  EXPECT_NE(run.out.find("autoplay: new hero revealed after level 5\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.ExitCode(), 0) << run.out;
 }
 
 // The HUD's skip button plays its reward video, closed at its end, and the level is skipped.
