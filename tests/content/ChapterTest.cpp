@@ -259,6 +259,20 @@ INSTANTIATE_TEST_SUITE_P(
       return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
     });
 
+// The second half of the third chapter: each chamber sets one hazard on another, and most hold a
+// piece that only looks useful.
+INSTANTIATE_TEST_SUITE_P(
+    Levels38To45, Chapter,
+    ::testing::Values(
+        Play{38, {"ShieldPin", "AcidPin", "GatePin"}, Fate::Won}, Play{38, {"GatePin"}, Fate::Laser},
+        Play{38, {"ShieldPin", "GatePin"}, Fate::Crocodile}, Play{38, {"AcidPin", "GatePin"}, Fate::Lava},
+        Play{38, {"TrapPin"}, Fate::Stone}),
+    [](const auto& info) {
+      std::string name = "Level" + std::to_string(info.param.level);
+      for (auto& m : info.param.moves) name += m;
+      return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
+    });
+
 // A boulder sets off the bomb in the shark's tank: the blast kills the shark and slides the slab
 // away from the exit, so the zone on the way out has no shark left to send.
 TEST_F(ChapterPlay, ABombSetOffByAStoneKillsTheSharkAndOpensTheWay) {
