@@ -266,7 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Play{38, {"ShieldPin", "AcidPin", "GatePin"}, Fate::Won}, Play{38, {"GatePin"}, Fate::Laser},
         Play{38, {"ShieldPin", "GatePin"}, Fate::Crocodile}, Play{38, {"AcidPin", "GatePin"}, Fate::Lava},
-        Play{38, {"TrapPin"}, Fate::Stone}),
+        Play{38, {"TrapPin"}, Fate::Stone},
+        Play{39, {"LavaPin", "GatePin", "BombPin", "FloorPin"}, Fate::Won}, Play{39, {"GatePin"}, Fate::Plant},
+        Play{39, {"LavaPin", "GatePin", "FloorPin"}, Fate::Crocodile}, Play{39, {"LavaPin", "GatePin", "FanPin"}, Fate::Blades}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
