@@ -268,7 +268,10 @@ INSTANTIATE_TEST_SUITE_P(
         Play{38, {"ShieldPin", "GatePin"}, Fate::Crocodile}, Play{38, {"AcidPin", "GatePin"}, Fate::Lava},
         Play{38, {"TrapPin"}, Fate::Stone},
         Play{39, {"LavaPin", "GatePin", "BombPin", "FloorPin"}, Fate::Won}, Play{39, {"GatePin"}, Fate::Plant},
-        Play{39, {"LavaPin", "GatePin", "FloorPin"}, Fate::Crocodile}, Play{39, {"LavaPin", "GatePin", "FanPin"}, Fate::Blades}),
+        Play{39, {"LavaPin", "GatePin", "FloorPin"}, Fate::Crocodile}, Play{39, {"LavaPin", "GatePin", "FanPin"}, Fate::Blades},
+        Play{40, {"BombPin", "ButtonPin", "GatePin"}, Fate::Won}, Play{40, {"ButtonPin", "BombPin", "GatePin"}, Fate::Won},
+        Play{40, {"ButtonPin", "GatePin"}, Fate::Crocodile}, Play{40, {"BombPin", "GatePin"}, Fate::Blades},
+        Play{40, {"TrapPin"}, Fate::Blades}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
