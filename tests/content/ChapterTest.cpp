@@ -271,7 +271,10 @@ INSTANTIATE_TEST_SUITE_P(
         Play{39, {"LavaPin", "GatePin", "FloorPin"}, Fate::Crocodile}, Play{39, {"LavaPin", "GatePin", "FanPin"}, Fate::Blades},
         Play{40, {"BombPin", "ButtonPin", "GatePin"}, Fate::Won}, Play{40, {"ButtonPin", "BombPin", "GatePin"}, Fate::Won},
         Play{40, {"ButtonPin", "GatePin"}, Fate::Crocodile}, Play{40, {"BombPin", "GatePin"}, Fate::Blades},
-        Play{40, {"TrapPin"}, Fate::Blades}),
+        Play{40, {"TrapPin"}, Fate::Blades},
+        Play{41, {"TankPin", "GatePin", "Nozzle", "FloorPin"}, Fate::Won},
+        Play{41, {"Nozzle", "TankPin", "GatePin", "FloorPin"}, Fate::Won}, Play{41, {"GatePin"}, Fate::Lava},
+        Play{41, {"TankPin", "GatePin", "FloorPin"}, Fate::Gas}, Play{41, {"TrapPin", "TankPin", "GatePin"}, Fate::Lava}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
