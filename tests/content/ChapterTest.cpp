@@ -274,7 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
         Play{40, {"TrapPin"}, Fate::Blades},
         Play{41, {"TankPin", "GatePin", "Nozzle", "FloorPin"}, Fate::Won},
         Play{41, {"Nozzle", "TankPin", "GatePin", "FloorPin"}, Fate::Won}, Play{41, {"GatePin"}, Fate::Lava},
-        Play{41, {"TankPin", "GatePin", "FloorPin"}, Fate::Gas}, Play{41, {"TrapPin", "TankPin", "GatePin"}, Fate::Lava}),
+        Play{41, {"TankPin", "GatePin", "FloorPin"}, Fate::Gas}, Play{41, {"TrapPin", "TankPin", "GatePin"}, Fate::Lava},
+        Play{42, {"LavaPin", "ShieldPin", "ShieldPin", "GatePin"}, Fate::Won}, Play{42, {"GatePin"}, Fate::Fish},
+        Play{42, {"LavaPin", "GatePin"}, Fate::Crocodile}, Play{42, {"LavaPin", "ShieldPin", "GatePin"}, Fate::Laser},
+        Play{42, {"CrocPin", "LavaPin", "GatePin"}, Fate::Lava}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
