@@ -277,7 +277,11 @@ INSTANTIATE_TEST_SUITE_P(
         Play{41, {"TankPin", "GatePin", "FloorPin"}, Fate::Gas}, Play{41, {"TrapPin", "TankPin", "GatePin"}, Fate::Lava},
         Play{42, {"LavaPin", "ShieldPin", "ShieldPin", "GatePin"}, Fate::Won}, Play{42, {"GatePin"}, Fate::Fish},
         Play{42, {"LavaPin", "GatePin"}, Fate::Crocodile}, Play{42, {"LavaPin", "ShieldPin", "GatePin"}, Fate::Laser},
-        Play{42, {"CrocPin", "LavaPin", "GatePin"}, Fate::Lava}),
+        Play{42, {"CrocPin", "LavaPin", "GatePin"}, Fate::Lava},
+        Play{43, {"AcidPin", "FanPin", "GatePin"}, Fate::Won}, Play{43, {"FanPin", "AcidPin", "GatePin"}, Fate::Won},
+        Play{43, {"AcidPin", "GatePin"}, Fate::Shark}, Play{43, {"FanPin", "GatePin"}, Fate::Plant},
+        Play{43, {"SharkPin", "AcidPin", "GatePin"}, Fate::Shark},
+        Play{43, {"TrapPin", "AcidPin", "FanPin", "GatePin"}, Fate::Lava}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
