@@ -281,7 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
         Play{43, {"AcidPin", "FanPin", "GatePin"}, Fate::Won}, Play{43, {"FanPin", "AcidPin", "GatePin"}, Fate::Won},
         Play{43, {"AcidPin", "GatePin"}, Fate::Shark}, Play{43, {"FanPin", "GatePin"}, Fate::Plant},
         Play{43, {"SharkPin", "AcidPin", "GatePin"}, Fate::Shark},
-        Play{43, {"TrapPin", "AcidPin", "FanPin", "GatePin"}, Fate::Lava}),
+        Play{43, {"TrapPin", "AcidPin", "FanPin", "GatePin"}, Fate::Lava},
+        Play{44, {"BladePin", "ShieldPin", "GatePin", "Trapdoor"}, Fate::Won},
+        Play{44, {"GatePin", "ShieldPin", "BladePin", "Trapdoor"}, Fate::Won},
+        Play{44, {"GatePin", "Trapdoor"}, Fate::Laser}, Play{44, {"ShieldPin", "GatePin", "Trapdoor"}, Fate::Blades},
+        Play{44, {"TrapPin", "GatePin"}, Fate::Stone}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
