@@ -285,7 +285,10 @@ INSTANTIATE_TEST_SUITE_P(
         Play{44, {"BladePin", "ShieldPin", "GatePin", "Trapdoor"}, Fate::Won},
         Play{44, {"GatePin", "ShieldPin", "BladePin", "Trapdoor"}, Fate::Won},
         Play{44, {"GatePin", "Trapdoor"}, Fate::Laser}, Play{44, {"ShieldPin", "GatePin", "Trapdoor"}, Fate::Blades},
-        Play{44, {"TrapPin", "GatePin"}, Fate::Stone}),
+        Play{44, {"TrapPin", "GatePin"}, Fate::Stone},
+        Play{45, {"FishPin", "ShieldPin", "TankPin", "Trapdoor"}, Fate::Won},
+        Play{45, {"ShieldPin", "TankPin", "Trapdoor"}, Fate::Fish},
+        Play{45, {"FishPin", "ShieldPin", "Trapdoor"}, Fate::Lava}, Play{45, {"TrapPin"}, Fate::Stone}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
