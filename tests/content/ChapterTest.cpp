@@ -325,6 +325,42 @@ INSTANTIATE_TEST_SUITE_P(
       return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
     });
 
+// The second half of the third chapter: each chamber sets one hazard on another, and most hold a
+// piece that only looks useful.
+INSTANTIATE_TEST_SUITE_P(
+    Levels38To45, Chapter,
+    ::testing::Values(
+        Play{38, {"ShieldPin", "AcidPin", "GatePin"}, Fate::Won}, Play{38, {"GatePin"}, Fate::Laser},
+        Play{38, {"ShieldPin", "GatePin"}, Fate::Crocodile}, Play{38, {"AcidPin", "GatePin"}, Fate::Lava},
+        Play{38, {"TrapPin"}, Fate::Stone},
+        Play{39, {"LavaPin", "GatePin", "BombPin", "FloorPin"}, Fate::Won}, Play{39, {"GatePin"}, Fate::Plant},
+        Play{39, {"LavaPin", "GatePin", "FloorPin"}, Fate::Crocodile}, Play{39, {"LavaPin", "GatePin", "FanPin"}, Fate::Blades},
+        Play{40, {"BombPin", "ButtonPin", "GatePin"}, Fate::Won}, Play{40, {"ButtonPin", "BombPin", "GatePin"}, Fate::Won},
+        Play{40, {"ButtonPin", "GatePin"}, Fate::Crocodile}, Play{40, {"BombPin", "GatePin"}, Fate::Blades},
+        Play{40, {"TrapPin"}, Fate::Blades},
+        Play{41, {"TankPin", "GatePin", "Nozzle", "FloorPin"}, Fate::Won},
+        Play{41, {"Nozzle", "TankPin", "GatePin", "FloorPin"}, Fate::Won}, Play{41, {"GatePin"}, Fate::Lava},
+        Play{41, {"TankPin", "GatePin", "FloorPin"}, Fate::Gas}, Play{41, {"TrapPin", "TankPin", "GatePin"}, Fate::Lava},
+        Play{42, {"LavaPin", "ShieldPin", "ShieldPin", "GatePin"}, Fate::Won}, Play{42, {"GatePin"}, Fate::Fish},
+        Play{42, {"LavaPin", "GatePin"}, Fate::Crocodile}, Play{42, {"LavaPin", "ShieldPin", "GatePin"}, Fate::Laser},
+        Play{42, {"CrocPin", "LavaPin", "GatePin"}, Fate::Lava},
+        Play{43, {"AcidPin", "FanPin", "GatePin"}, Fate::Won}, Play{43, {"FanPin", "AcidPin", "GatePin"}, Fate::Won},
+        Play{43, {"AcidPin", "GatePin"}, Fate::Shark}, Play{43, {"FanPin", "GatePin"}, Fate::Plant},
+        Play{43, {"SharkPin", "AcidPin", "GatePin"}, Fate::Shark},
+        Play{43, {"TrapPin", "AcidPin", "FanPin", "GatePin"}, Fate::Lava},
+        Play{44, {"BladePin", "ShieldPin", "GatePin", "Trapdoor"}, Fate::Won},
+        Play{44, {"GatePin", "ShieldPin", "BladePin", "Trapdoor"}, Fate::Won},
+        Play{44, {"GatePin", "Trapdoor"}, Fate::Laser}, Play{44, {"ShieldPin", "GatePin", "Trapdoor"}, Fate::Blades},
+        Play{44, {"TrapPin", "GatePin"}, Fate::Stone},
+        Play{45, {"FishPin", "ShieldPin", "TankPin", "Trapdoor"}, Fate::Won},
+        Play{45, {"ShieldPin", "TankPin", "Trapdoor"}, Fate::Fish},
+        Play{45, {"FishPin", "ShieldPin", "Trapdoor"}, Fate::Lava}, Play{45, {"TrapPin"}, Fate::Stone}),
+    [](const auto& info) {
+      std::string name = "Level" + std::to_string(info.param.level);
+      for (auto& m : info.param.moves) name += m;
+      return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
+    });
+
 // A boulder sets off the bomb in the shark's tank: the blast kills the shark and slides the slab
 // away from the exit, so the zone on the way out has no shark left to send.
 TEST_F(ChapterPlay, ABombSetOffByAStoneKillsTheSharkAndOpensTheWay) {
