@@ -259,6 +259,19 @@ INSTANTIATE_TEST_SUITE_P(
       return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
     });
 
+// The first chambers of the last chapter: one hazard turned on another, orders that matter and
+// pins that tempt.
+INSTANTIATE_TEST_SUITE_P(
+    Levels46To53, Chapter,
+    ::testing::Values(
+        Play{46, {"LavaPin", "GatePin"}, Fate::Won}, Play{46, {"GatePin"}, Fate::Plant},
+        Play{46, {"TrapPin"}, Fate::Lava}, Play{46, {"LavaPin", "TrapPin"}, Fate::Lava}),
+    [](const auto& info) {
+      std::string name = "Level" + std::to_string(info.param.level);
+      for (auto& m : info.param.moves) name += m;
+      return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
+    });
+
 // A boulder sets off the bomb in the shark's tank: the blast kills the shark and slides the slab
 // away from the exit, so the zone on the way out has no shark left to send.
 TEST_F(ChapterPlay, ABombSetOffByAStoneKillsTheSharkAndOpensTheWay) {
