@@ -265,7 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
     Levels46To53, Chapter,
     ::testing::Values(
         Play{46, {"LavaPin", "GatePin"}, Fate::Won}, Play{46, {"GatePin"}, Fate::Plant},
-        Play{46, {"TrapPin"}, Fate::Lava}, Play{46, {"LavaPin", "TrapPin"}, Fate::Lava}),
+        Play{46, {"TrapPin"}, Fate::Lava}, Play{46, {"LavaPin", "TrapPin"}, Fate::Lava},
+        Play{47, {"TankPin", "VentPin", "GatePin", "ExitPin"}, Fate::Won},
+        Play{47, {"GatePin"}, Fate::Lava}, Play{47, {"TankPin", "GatePin", "ExitPin"}, Fate::Gas}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
