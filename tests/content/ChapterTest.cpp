@@ -267,7 +267,10 @@ INSTANTIATE_TEST_SUITE_P(
         Play{46, {"LavaPin", "GatePin"}, Fate::Won}, Play{46, {"GatePin"}, Fate::Plant},
         Play{46, {"TrapPin"}, Fate::Lava}, Play{46, {"LavaPin", "TrapPin"}, Fate::Lava},
         Play{47, {"TankPin", "VentPin", "GatePin", "ExitPin"}, Fate::Won},
-        Play{47, {"GatePin"}, Fate::Lava}, Play{47, {"TankPin", "GatePin", "ExitPin"}, Fate::Gas}),
+        Play{47, {"GatePin"}, Fate::Lava}, Play{47, {"TankPin", "GatePin", "ExitPin"}, Fate::Gas},
+        Play{48, {"ShieldPin", "StonePin", "GatePin"}, Fate::Won},
+        Play{48, {"ShieldPin", "GatePin"}, Fate::Laser}, Play{48, {"StonePin", "ShieldPin", "GatePin"}, Fate::Crocodile},
+        Play{48, {"GatePin"}, Fate::Crocodile}, Play{48, {"ShieldPin", "BombPin"}, Fate::Bomb}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
