@@ -270,7 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
         Play{47, {"GatePin"}, Fate::Lava}, Play{47, {"TankPin", "GatePin", "ExitPin"}, Fate::Gas},
         Play{48, {"ShieldPin", "StonePin", "GatePin"}, Fate::Won},
         Play{48, {"ShieldPin", "GatePin"}, Fate::Laser}, Play{48, {"StonePin", "ShieldPin", "GatePin"}, Fate::Crocodile},
-        Play{48, {"GatePin"}, Fate::Crocodile}, Play{48, {"ShieldPin", "BombPin"}, Fate::Bomb}),
+        Play{48, {"GatePin"}, Fate::Crocodile}, Play{48, {"ShieldPin", "BombPin"}, Fate::Bomb},
+        Play{49, {"StonePin", "BoulderPin", "GatePin"}, Fate::Won},
+        Play{49, {"BoulderPin", "GatePin"}, Fate::Crocodile}, Play{49, {"FanPin"}, Fate::Blades}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
