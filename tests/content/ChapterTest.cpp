@@ -272,7 +272,10 @@ INSTANTIATE_TEST_SUITE_P(
         Play{48, {"ShieldPin", "GatePin"}, Fate::Laser}, Play{48, {"StonePin", "ShieldPin", "GatePin"}, Fate::Crocodile},
         Play{48, {"GatePin"}, Fate::Crocodile}, Play{48, {"ShieldPin", "BombPin"}, Fate::Bomb},
         Play{49, {"StonePin", "BoulderPin", "GatePin"}, Fate::Won},
-        Play{49, {"BoulderPin", "GatePin"}, Fate::Crocodile}, Play{49, {"FanPin"}, Fate::Blades}),
+        Play{49, {"BoulderPin", "GatePin"}, Fate::Crocodile}, Play{49, {"FanPin"}, Fate::Blades},
+        Play{50, {"FloorPin", "DrainPin", "Nozzle", "GatePin"}, Fate::Won},
+        Play{50, {"FloorPin", "GatePin"}, Fate::Lava}, Play{50, {"FloorPin", "DrainPin", "GatePin"}, Fate::Gas},
+        Play{50, {"TrapPin"}, Fate::Lava}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
