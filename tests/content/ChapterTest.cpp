@@ -275,7 +275,10 @@ INSTANTIATE_TEST_SUITE_P(
         Play{49, {"BoulderPin", "GatePin"}, Fate::Crocodile}, Play{49, {"FanPin"}, Fate::Blades},
         Play{50, {"FloorPin", "DrainPin", "Nozzle", "GatePin"}, Fate::Won},
         Play{50, {"FloorPin", "GatePin"}, Fate::Lava}, Play{50, {"FloorPin", "DrainPin", "GatePin"}, Fate::Gas},
-        Play{50, {"TrapPin"}, Fate::Lava}),
+        Play{50, {"TrapPin"}, Fate::Lava},
+        Play{51, {"BombPin", "DoorPin", "ExitPin"}, Fate::Won},
+        Play{51, {"DoorPin", "ExitPin"}, Fate::Shark}, Play{51, {"DoorPin", "BombPin", "ExitPin"}, Fate::Shark},
+        Play{51, {"BombPin", "DoorPin", "LavaPin"}, Fate::Lava}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
