@@ -278,7 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
         Play{50, {"TrapPin"}, Fate::Lava},
         Play{51, {"BombPin", "DoorPin", "ExitPin"}, Fate::Won},
         Play{51, {"DoorPin", "ExitPin"}, Fate::Shark}, Play{51, {"DoorPin", "BombPin", "ExitPin"}, Fate::Shark},
-        Play{51, {"BombPin", "DoorPin", "LavaPin"}, Fate::Lava}),
+        Play{51, {"BombPin", "DoorPin", "LavaPin"}, Fate::Lava},
+        Play{52, {"StonePin", "LavaPin", "GatePin"}, Fate::Won},
+        Play{52, {"StonePin", "GatePin"}, Fate::Fish}, Play{52, {"LavaPin", "GatePin"}, Fate::Crocodile},
+        Play{52, {"FishPin"}, Fate::Fish}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
