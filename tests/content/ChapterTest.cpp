@@ -281,7 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
         Play{51, {"BombPin", "DoorPin", "LavaPin"}, Fate::Lava},
         Play{52, {"StonePin", "LavaPin", "GatePin"}, Fate::Won},
         Play{52, {"StonePin", "GatePin"}, Fate::Fish}, Play{52, {"LavaPin", "GatePin"}, Fate::Crocodile},
-        Play{52, {"FishPin"}, Fate::Fish}),
+        Play{52, {"FishPin"}, Fate::Fish},
+        Play{53, {"WaterPin", "BombPin", "DoorPin", "ExitPin"}, Fate::Won},
+        Play{53, {"DoorPin", "ExitPin"}, Fate::Lava}, Play{53, {"WaterPin", "DoorPin", "ExitPin"}, Fate::Crocodile},
+        Play{53, {"LavaPin"}, Fate::Lava}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
