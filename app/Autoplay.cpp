@@ -291,6 +291,17 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
     case Phase::AwaitingPage: {
       waited_ += dt;
       if (tapFrames_ > 0) break;
+      // The cross-promotion popup over the page, or over the new-hero reveal: it lies on top
+      // and takes the taps, so it is closed first, as the player would, once it is up.
+      if (AdManager* ads = AdManager::instance.get(); ads && ads->IsMenuadloaded) {
+        MenuAdPageHandler* menuAd = MenuAdPageHandler::instance.get();
+        menuAdWait_ = menuAd && menuAd->object().activeInHierarchy() ? menuAdWait_ + dt : 0;
+        if (menuAdWait_ >= kButtonSettle) {
+          menuAd->Close();
+          menuAdWait_ = 0;
+        }
+        break;
+      }
       if (ButtonCalling(rt.world(), PopupContinueMethods())) {
         popupWait_ += dt;
         if (popupWait_ >= kButtonSettle) {
@@ -304,16 +315,6 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
         break;
       }
       popupWait_ = 0;
-      // The cross-promotion popup over the page: closed as the player would, once it is up.
-      if (AdManager* ads = AdManager::instance.get(); ads && ads->IsMenuadloaded) {
-        MenuAdPageHandler* menuAd = MenuAdPageHandler::instance.get();
-        menuAdWait_ = menuAd && menuAd->object().activeInHierarchy() ? menuAdWait_ + dt : 0;
-        if (menuAdWait_ >= kButtonSettle) {
-          menuAd->Close();
-          menuAdWait_ = 0;
-        }
-        break;
-      }
       if (Showing(Chestboxhandler::Instance())) {
         ChestRound(rt, dt);
         break;
