@@ -302,6 +302,12 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
         }
         break;
       }
+      // The chest round, when it opens with the new-hero reveal still under it (a level that
+      // brings both, the 45th), is played first for the same reason.
+      if (Showing(Chestboxhandler::Instance())) {
+        ChestRound(rt, dt);
+        break;
+      }
       if (ButtonCalling(rt.world(), PopupContinueMethods())) {
         popupWait_ += dt;
         if (popupWait_ >= kButtonSettle) {
@@ -315,10 +321,6 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
         break;
       }
       popupWait_ = 0;
-      if (Showing(Chestboxhandler::Instance())) {
-        ChestRound(rt, dt);
-        break;
-      }
       if (!chestDone_ && ButtonCalling(rt.world(), ChestMethods())) {
         chestWait_ += dt;
         if (chestWait_ >= kButtonSettle) {
