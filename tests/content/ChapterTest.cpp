@@ -361,6 +361,41 @@ INSTANTIATE_TEST_SUITE_P(
       return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
     });
 
+// The first chambers of the last chapter: one hazard turned on another, orders that matter and
+// pins that tempt.
+INSTANTIATE_TEST_SUITE_P(
+    Levels46To53, Chapter,
+    ::testing::Values(
+        Play{46, {"LavaPin", "GatePin"}, Fate::Won}, Play{46, {"GatePin"}, Fate::Plant},
+        Play{46, {"TrapPin"}, Fate::Lava}, Play{46, {"LavaPin", "TrapPin"}, Fate::Lava},
+        Play{47, {"StonePin", "BoulderPin", "GatePin"}, Fate::Won},
+        Play{47, {"BoulderPin", "GatePin"}, Fate::Crocodile}, Play{47, {"FanPin"}, Fate::Blades},
+        Play{48, {"ShieldPin", "StonePin", "GatePin"}, Fate::Won},
+        Play{48, {"ShieldPin", "GatePin"}, Fate::Laser},
+        Play{48, {"StonePin", "ShieldPin", "GatePin"}, Fate::Crocodile},
+        Play{48, {"GatePin"}, Fate::Crocodile}, Play{48, {"ShieldPin", "BombPin"}, Fate::Bomb},
+        Play{49, {"BombPin", "DoorPin", "ExitPin"}, Fate::Won},
+        Play{49, {"DoorPin", "ExitPin"}, Fate::Shark},
+        Play{49, {"DoorPin", "BombPin", "ExitPin"}, Fate::Shark},
+        Play{49, {"BombPin", "DoorPin", "LavaPin"}, Fate::Lava},
+        Play{50, {"FloorPin", "DrainPin", "Nozzle", "GatePin"}, Fate::Won},
+        Play{50, {"FloorPin", "GatePin"}, Fate::Lava},
+        Play{50, {"FloorPin", "DrainPin", "GatePin"}, Fate::Gas}, Play{50, {"TrapPin"}, Fate::Lava},
+        Play{51, {"WaterPin", "BombPin", "DoorPin", "ExitPin"}, Fate::Won},
+        Play{51, {"DoorPin", "ExitPin"}, Fate::Lava},
+        Play{51, {"WaterPin", "DoorPin", "ExitPin"}, Fate::Crocodile}, Play{51, {"LavaPin"}, Fate::Lava},
+        Play{52, {"StonePin", "LavaPin", "GatePin"}, Fate::Won},
+        Play{52, {"StonePin", "GatePin"}, Fate::Fish}, Play{52, {"LavaPin", "GatePin"}, Fate::Crocodile},
+        Play{52, {"FishPin"}, Fate::Fish},
+        Play{53, {"TankPin", "VentPin", "GatePin", "ExitPin"}, Fate::Won}, Play{53, {"GatePin"}, Fate::Lava},
+        Play{53, {"TankPin", "GatePin", "ExitPin"}, Fate::Gas},
+        Play{53, {"StonePin", "TankPin", "VentPin", "GatePin", "ExitPin"}, Fate::Stone}),
+    [](const auto& info) {
+      std::string name = "Level" + std::to_string(info.param.level);
+      for (auto& m : info.param.moves) name += m;
+      return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
+    });
+
 // A boulder sets off the bomb in the shark's tank: the blast kills the shark and slides the slab
 // away from the exit, so the zone on the way out has no shark left to send.
 TEST_F(ChapterPlay, ABombSetOffByAStoneKillsTheSharkAndOpensTheWay) {
