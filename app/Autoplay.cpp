@@ -291,13 +291,8 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
     case Phase::AwaitingPage: {
       waited_ += dt;
       if (tapFrames_ > 0) break;
-<<<<<<< HEAD
-      // The cross-promotion popup over the page (and over the new-hero reveal,
-      // which a tap cannot reach while it is up): closed as the player would, once it is up.
-=======
       // The cross-promotion popup over the page, or over the new-hero reveal: it lies on top
       // and takes the taps, so it is closed first, as the player would, once it is up.
->>>>>>> h-c4a
       if (AdManager* ads = AdManager::instance.get(); ads && ads->IsMenuadloaded) {
         MenuAdPageHandler* menuAd = MenuAdPageHandler::instance.get();
         menuAdWait_ = menuAd && menuAd->object().activeInHierarchy() ? menuAdWait_ + dt : 0;
@@ -307,15 +302,12 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
         }
         break;
       }
-<<<<<<< HEAD
-=======
       // The chest round, when it opens with the new-hero reveal still under it (a level that
       // brings both, the 45th), is played first for the same reason.
       if (Showing(Chestboxhandler::Instance())) {
         ChestRound(rt, dt);
         break;
       }
->>>>>>> h-c4a
       if (ButtonCalling(rt.world(), PopupContinueMethods())) {
         popupWait_ += dt;
         if (popupWait_ >= kButtonSettle) {
@@ -329,13 +321,6 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
         break;
       }
       popupWait_ = 0;
-<<<<<<< HEAD
-      if (Showing(Chestboxhandler::Instance())) {
-        ChestRound(rt, dt);
-        break;
-      }
-=======
->>>>>>> h-c4a
       if (!chestDone_ && ButtonCalling(rt.world(), ChestMethods())) {
         chestWait_ += dt;
         if (chestWait_ >= kButtonSettle) {
