@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <pugixml.hpp>
 
 namespace eng {
@@ -10,6 +11,16 @@ namespace {
 pugi::xml_node Node(pugi::xml_node_struct* n) { return pugi::xml_node(n); }
 
 bool SameName(const char* parsed, std::string_view name) { return XmlSameName(parsed, name); }
+
+// Whether a pugixml handle holds a node or an attribute. The handles are one pointer, so the
+// test needs no call into the library, which the gathering loops make for every entry.
+template <class Handle>
+bool Present(const Handle& h) {
+  if constexpr (sizeof(Handle) == sizeof(void*) && std::is_trivially_copyable_v<Handle>)
+    return std::bit_cast<const void*>(h) != nullptr;
+  else
+    return bool(h);
+}
 
 // XmlNameKey of a NUL-terminated name that is followed by at least eight readable bytes: one
 // load, and the bytes from its first zero on cleared.
@@ -101,7 +112,7 @@ XmlAttributes XmlElement::Attributes() const {
   table.element_ = *this;
   if (!node_) return table;
   const Keys key(doc_, doc_ ? &doc_->text_ : nullptr);
-  for (pugi::xml_attribute a = Node(node_).first_attribute(); a; a = a.next_attribute()) {
+  for (pugi::xml_attribute a = Node(node_).first_attribute(); Present(a); a = a.next_attribute()) {
     if (table.count_ == XmlAttributes::kInline) {
       table.overflow_ = true;
       break;
@@ -119,7 +130,7 @@ XmlChildren XmlElement::Children() const {
   table.element_ = *this;
   if (!node_) return table;
   const Keys key(doc_, doc_ ? &doc_->text_ : nullptr);
-  for (pugi::xml_node c = Node(node_).first_child(); c; c = c.next_sibling()) {
+  for (pugi::xml_node c = Node(node_).first_child(); Present(c); c = c.next_sibling()) {
     if (c.type() != pugi::node_element) continue;
     if (table.count_ == XmlChildren::kInline) {
       table.overflow_ = true;

@@ -1,5 +1,6 @@
 #include "game/remote/XMLLoadHandler.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -207,13 +208,17 @@ class ListFill {
 
 // A list's value as it is logged, "****** RotationType[0]=2", written into one reused line.
 void LogListValue(std::string& line, std::string_view name, int index, int value) {
-  char digits[16];
-  line.assign("****** ");
-  line.append(name);
-  line.push_back('[');
-  line.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, index).ptr - digits));
-  line.append("]=");
-  line.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+  constexpr std::string_view kStart = "****** ";
+  char text[96];
+  if (name.size() > sizeof text - kStart.size() - 32) name = name.substr(0, sizeof text - kStart.size() - 32);
+  char* p = std::copy(kStart.begin(), kStart.end(), text);
+  p = std::copy(name.begin(), name.end(), p);
+  *p++ = '[';
+  p = std::to_chars(p, p + 12, index).ptr;
+  *p++ = ']';
+  *p++ = '=';
+  p = std::to_chars(p, p + 12, value).ptr;
+  line.assign(text, std::size_t(p - text));
   eng::Log(line);
 }
 

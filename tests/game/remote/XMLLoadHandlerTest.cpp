@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/game/remote/RemoteScene.h"
 #include "tests/support/StartUpScene.h"
@@ -51,8 +53,13 @@ TEST_F(RemoteConfig, ACommonDocumentIsReadIntoTheSessionManagerAndTheVideoAdapte
   doc.fb = R"(<FBAds On="1" Normal="n" Rewarded="fb-rewarded"/>)";
   doc.tovra = R"(<TovraAds ID="tovra-id"/>)";
   Write("host/ads2018/allcomman.xml", doc.Text());
+  eng::ScopedLogCapture log;
   Launch();
   EXPECT_TRUE(Reader().IsXmlDataLoaded);
+  // Each rotation value is logged with its place in the list.
+  for (const char* line : {"****** RotationType[0]=2", "****** RotationType[1]=3", "****** RotationRewardType[0]=3",
+                           "****** RotationRewardType[1]=2"})
+    EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), line), 1) << line;
   EXPECT_EQ(Ads().RatingPopInLevels, (std::vector<int>{3, 8}));
   EXPECT_EQ(Ads().Watchvideoupgradelevelcomplete, (std::vector<int>{4}));
   EXPECT_EQ(Ads().RateCoins, 200);
