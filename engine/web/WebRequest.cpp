@@ -92,11 +92,12 @@ void CurlWebClient::SetTimeouts(std::chrono::milliseconds connect,
   totalTimeout_ = total;
 }
 
-WebRequestId CurlWebClient::Get(const std::string& url, WebCallback callback, WebKind kind, std::size_t maxBytes) {
+WebRequestId CurlWebClient::Get(std::string url, WebCallback callback, WebKind kind, std::size_t maxBytes) {
   const WebRequestId id = nextId_++;
+  const std::string* address = &url;  // where the address is, once the transfer holds it
   auto refuse = [&](std::string error) {
-    LogWarning("web: " + error + ": " + url);
-    finished_.push_back({id, std::move(callback), Refusal(url, kind, std::move(error))});
+    LogWarning("web: " + error + ": " + *address);
+    finished_.push_back({id, std::move(callback), Refusal(*address, kind, std::move(error))});
     return id;
   };
   if (!IsFetchableUrl(url)) return refuse("refused address, only http, https and file are fetched");
@@ -106,7 +107,8 @@ WebRequestId CurlWebClient::Get(const std::string& url, WebCallback callback, We
   transfer->id = id;
   transfer->callback = std::move(callback);
   transfer->kind = kind;
-  transfer->url = url;
+  transfer->url = std::move(url);
+  address = &transfer->url;
   transfer->maxBytes = maxBytes;
   transfer->easy = curl_easy_init();
   if (!transfer->easy) {
@@ -202,25 +204,31 @@ void CurlWebClient::Poll() {
   }
 }
 
-WebRequestId FakeWebClient::Get(const std::string& url, WebCallback callback, WebKind kind, std::size_t maxBytes) {
-  Request request{nextId_++, url, kind, maxBytes};
-  requests_.push_back(request);
-  Pending pending{request, std::move(callback), false, {}};
-  if (auto it = responses_.find(url); it != responses_.end()) {
-    pending.answered = true;
-    pending.result = it->second;
-  }
-  pending_.push_back(std::move(pending));
-  return request.id;
+// Room for the requests of a start-up, so that recording them does not grow the lists each time.
+FakeWebClient::FakeWebClient() {
+  requests_.reserve(16);
+  pending_.reserve(16);
+}
+
+WebRequestId FakeWebClient::Get(std::string url, WebCallback callback, WebKind kind, std::size_t maxBytes) {
+  const WebRequestId id = nextId_++;
+  Pending& pending = pending_.emplace_back(Pending{id, std::move(callback), false, {}});
+  if (!responses_.empty())
+    if (auto it = responses_.find(url); it != responses_.end()) {
+      pending.answered = true;
+      pending.result = it->second;
+    }
+  requests_.push_back({id, std::move(url), kind, maxBytes});
+  return id;
 }
 
 void FakeWebClient::Cancel(WebRequestId id) {
-  std::erase_if(pending_, [id](const Pending& p) { return p.request.id == id; });
+  std::erase_if(pending_, [id](const Pending& p) { return p.id == id; });
 }
 
 void FakeWebClient::Respond(WebRequestId id, WebResult result) {
   for (auto& pending : pending_) {
-    if (pending.request.id != id) continue;
+    if (pending.id != id) continue;
     pending.answered = true;
     pending.result = std::move(result);
     return;
@@ -230,7 +238,7 @@ void FakeWebClient::Respond(WebRequestId id, WebResult result) {
 void FakeWebClient::SetResponse(const std::string& url, WebResult result) {
   responses_[url] = result;
   for (auto& pending : pending_)
-    if (pending.request.url == url && !pending.answered) {
+    if (RequestOf(pending).url == url && !pending.answered) {
       pending.answered = true;
       pending.result = result;
     }
@@ -261,15 +269,16 @@ void FakeWebClient::Poll() {
   const WebRequestId last = nextId_ - 1;
   for (;;) {
     auto it = std::find_if(pending_.begin(), pending_.end(),
-                           [last](const Pending& p) { return p.answered && p.request.id <= last; });
+                           [last](const Pending& p) { return p.answered && p.id <= last; });
     if (it == pending_.end()) break;
     Pending due = std::move(*it);
     pending_.erase(it);
-    due.result.url = due.request.url;
-    due.result.picture = due.request.kind == WebKind::Picture;
-    if (due.request.maxBytes && due.result.ok && due.result.body.size() > due.request.maxBytes) {
+    const Request& request = RequestOf(due);
+    due.result.url = request.url;
+    due.result.picture = request.kind == WebKind::Picture;
+    if (request.maxBytes && due.result.ok && due.result.body.size() > request.maxBytes) {
       due.result.ok = false;
-      due.result.error = TooLargeError(due.request.maxBytes);
+      due.result.error = TooLargeError(request.maxBytes);
       due.result.body.clear();
     }
     if (due.callback) due.callback(due.result);

@@ -41,8 +41,9 @@ class WebClient {
   virtual ~WebClient() = default;
 
   // An answer of more than `maxBytes` (0: no limit) is cut off while it arrives and delivered
-  // as an error, so a host cannot make the game hold an endless answer.
-  virtual WebRequestId Get(const std::string& url, WebCallback callback, WebKind kind = WebKind::Text,
+  // as an error, so a host cannot make the game hold an endless answer. The address is taken by
+  // value: a caller that is done with it hands it over.
+  virtual WebRequestId Get(std::string url, WebCallback callback, WebKind kind = WebKind::Text,
                            std::size_t maxBytes = 0) = 0;
   // A cancelled request never calls its callback.
   virtual void Cancel(WebRequestId id) = 0;
@@ -68,7 +69,7 @@ class CurlWebClient final : public WebClient {
   CurlWebClient(const CurlWebClient&) = delete;
   CurlWebClient& operator=(const CurlWebClient&) = delete;
 
-  WebRequestId Get(const std::string& url, WebCallback callback, WebKind kind = WebKind::Text,
+  WebRequestId Get(std::string url, WebCallback callback, WebKind kind = WebKind::Text,
                    std::size_t maxBytes = 0) override;
   void Cancel(WebRequestId id) override;
   void Poll() override;
@@ -108,8 +109,10 @@ class FakeWebClient final : public WebClient {
     std::size_t maxBytes = 0;
   };
 
+  FakeWebClient();
+
   // An answer longer than the request's cap is delivered as the error the real client gives.
-  WebRequestId Get(const std::string& url, WebCallback callback, WebKind kind = WebKind::Text,
+  WebRequestId Get(std::string url, WebCallback callback, WebKind kind = WebKind::Text,
                    std::size_t maxBytes = 0) override;
   void Cancel(WebRequestId id) override;
   void Poll() override;
@@ -126,12 +129,14 @@ class FakeWebClient final : public WebClient {
   bool WasRequested(std::string_view url) const;
 
  private:
+  // A request waiting for its answer; the rest of it is in requests_, at its id less one.
   struct Pending {
-    Request request;
+    WebRequestId id;
     WebCallback callback;
     bool answered = false;
     WebResult result;
   };
+  const Request& RequestOf(const Pending& p) const { return requests_[p.id - 1]; }
   std::vector<Request> requests_;
   std::vector<Pending> pending_;
   std::map<std::string, WebResult> responses_;

@@ -39,47 +39,44 @@ std::optional<std::string> AddressFromDocument(const std::string& documentUrl, c
   return absolute;
 }
 
-void Fetch(const std::string& url, std::size_t maxBytes, eng::WebKind kind, FetchCallback done) {
-  if (IsLocalAddress(url)) {
-    Fetched f;
-    const std::filesystem::path file = url.substr(kFileScheme.size());
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-      f.error = "cannot read " + file.string();
-    } else if (size > maxBytes) {
-      f.error = file.string() + " is " + std::to_string(size) + " bytes, more than the " +
-                std::to_string(maxBytes) + " allowed";
-    } else if (kind == eng::WebKind::Picture) {
-      // A picture on this device is shown from its file; its bytes need not be read here.
-      f.ok = true;
-      f.localFile = file;
-    } else if (std::ifstream in(file, std::ios::binary); !in) {
-      f.error = "cannot open " + file.string();
-    } else {
-      f.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      f.ok = true;
-      f.localFile = file;
-    }
-    done(std::move(f));
-    return;
+Fetched FetchLocal(const std::string& url, std::size_t maxBytes, eng::WebKind kind) {
+  Fetched f;
+  f.url = url;
+  const std::filesystem::path file = url.substr(kFileScheme.size());
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    f.error = "cannot read " + file.string();
+  } else if (size > maxBytes) {
+    f.error = file.string() + " is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+              " allowed";
+  } else if (kind == eng::WebKind::Picture) {
+    // A picture on this device is shown from its file; its bytes need not be read here.
+    f.ok = true;
+    f.localFile = file;
+  } else if (std::ifstream in(file, std::ios::binary); !in) {
+    f.error = "cannot open " + file.string();
+  } else {
+    f.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    f.ok = true;
+    f.localFile = file;
   }
-  eng::web().Get(
-      url,
-      [maxBytes, done = std::move(done)](const eng::WebResult& r) {
-        Fetched f;
-        if (!r.ok) {
-          f.error = r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error;
-        } else if (r.body.size() > maxBytes) {
-          f.error = r.url + " answered " + std::to_string(r.body.size()) + " bytes, more than the " +
-                    std::to_string(maxBytes) + " allowed";
-        } else {
-          f.ok = true;
-          f.body = r.body;
-        }
-        done(std::move(f));
-      },
-      kind, maxBytes);
+  return f;
+}
+
+Fetched FromWebResult(const eng::WebResult& r, std::size_t maxBytes) {
+  Fetched f;
+  f.url = r.url;
+  if (!r.ok) {
+    f.error = r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error;
+  } else if (r.body.size() > maxBytes) {
+    f.error = r.url + " answered " + std::to_string(r.body.size()) + " bytes, more than the " +
+              std::to_string(maxBytes) + " allowed";
+  } else {
+    f.ok = true;
+    f.body = r.body;
+  }
+  return f;
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes) {

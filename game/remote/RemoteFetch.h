@@ -19,6 +19,7 @@ inline constexpr std::size_t kMaxPictureBytes = 4 * 1024 * 1024;
 inline constexpr std::size_t kMaxVideoBytes = 32 * 1024 * 1024;
 
 struct Fetched {
+  std::string url;  // the address fetched
   bool ok = false;
   std::string error;
   std::string body;
@@ -37,9 +38,26 @@ bool IsLocalAddress(const std::string& url);
 // climbs out of the document's folder.
 std::optional<std::string> AddressFromDocument(const std::string& documentUrl, const std::string& address);
 
+// What reading an address on this device gives, and what a web answer gives.
+Fetched FetchLocal(const std::string& url, std::size_t maxBytes, eng::WebKind kind);
+Fetched FromWebResult(const eng::WebResult& r, std::size_t maxBytes);
+
 // `kind` picks how the web client asks; an answer larger than `maxBytes` is an error, cut off
-// while it arrives. A picture on this device is not read: `localFile` names it.
-void Fetch(const std::string& url, std::size_t maxBytes, eng::WebKind kind, FetchCallback done);
+// while it arrives. A picture on this device is not read: `localFile` names it. `done` is called
+// with the Fetched; it is kept as it is inside the web client's callback, not wrapped once more.
+template <class Done>
+void Fetch(std::string url, std::size_t maxBytes, eng::WebKind kind, Done&& done) {
+  if (IsLocalAddress(url)) {
+    done(FetchLocal(url, maxBytes, kind));
+    return;
+  }
+  eng::web().Get(
+      std::move(url),
+      [maxBytes, done = std::forward<Done>(done)](const eng::WebResult& r) mutable {
+        done(FromWebResult(r, maxBytes));
+      },
+      kind, maxBytes);
+}
 
 // Writes `bytes` to `path` through a temporary file beside it, renamed into place, so a write
 // cut short never leaves a damaged file under that name. False (and nothing at `path` changed)

@@ -1,5 +1,6 @@
 #include "game/remote/XMLLoadHandler.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -43,39 +44,69 @@ struct ReadStop {
 struct Element {
   Element(eng::XmlElement e) : node(e), attributes(e.Attributes()) {}
   explicit operator bool() const { return bool(node); }
-  std::optional<std::string_view> AttributeView(std::string_view name) const { return attributes.Get(name); }
+  std::optional<std::string_view> AttributeView(const eng::XmlName& name) const { return attributes.Get(name); }
   std::string Name() const { return node.Name(); }
 
   eng::XmlElement node;
   eng::XmlAttributes attributes;
 };
 
-std::string_view Required(const Element& e, std::string_view attribute) {
+std::string_view Required(const Element& e, const eng::XmlName& attribute) {
   if (auto v = e.AttributeView(attribute)) return *v;
-  throw ReadStop{e.Name() + " has no " + std::string(attribute)};
+  throw ReadStop{e.Name() + " has no " + std::string(attribute.Text())};
 }
 
-eng::XmlElement RequiredChild(const eng::XmlChildren& children, std::string_view name) {
+eng::XmlElement RequiredChild(const eng::XmlChildren& children, const eng::XmlName& name) {
   if (eng::XmlElement c = children.Get(name)) return c;
-  throw ReadStop{"no " + std::string(name) + " element"};
+  throw ReadStop{"no " + std::string(name.Text()) + " element"};
+}
+
+[[noreturn]] void NotWhole(std::string_view text, std::string_view what) {
+  throw ReadStop{std::string(what) + " \"" + std::string(text) + "\" is not a whole number"};
 }
 
 int ParseInt(std::string_view text, std::string_view what) {
+  // The short numbers of a document are read here; longer ones (leading zeros, or near the
+  // limits of an int) by the library, which knows where an int ends.
+  const char* p = text.data();
+  const char* end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  if (p != end && end - p <= 9) {
+    unsigned value = 0;
+    for (; p != end; ++p) {
+      const unsigned digit = unsigned(*p) - '0';
+      if (digit > 9) NotWhole(text, what);
+      value = value * 10 + digit;
+    }
+    return negative ? -int(value) : int(value);
+  }
   int value = 0;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || p != end || text.empty())
-    throw ReadStop{std::string(what) + " \"" + std::string(text) + "\" is not a whole number"};
+  auto [q, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || q != end || text.empty()) NotWhole(text, what);
   return value;
 }
 
-float ParseDecimal(std::string_view text, std::string_view what) {
+// Whether the text is a decimal number; the values read this way have no effect in this game.
+void CheckDecimal(std::string_view text, std::string_view what) {
+  // Plain digits with at most one point, as the documents write them, are numbers; anything
+  // else is left to the library.
+  std::size_t i = text.starts_with('-') ? 1 : 0, digits = 0;
+  bool point = false, plain = text.size() <= 24;
+  for (; plain && i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9')
+      ++digits;
+    else if (text[i] == '.' && !point && digits > 0 && i + 1 < text.size())
+      point = true;
+    else
+      plain = false;
+  }
+  if (plain && digits > 0) return;
   float value = 0;
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || p != end || text.empty())
     throw ReadStop{std::string(what) + " \"" + std::string(text) + "\" is not a number"};
-  return value;
 }
 
 // Each piece goes to `add` as it is read, so a bad piece leaves the ones before it applied.
@@ -91,8 +122,8 @@ void ParseList(std::string_view text, std::string_view what, Add&& add) {
   }
 }
 
-std::optional<int> OptionalInt(const Element& e, std::string_view attribute) {
-  if (auto v = e.AttributeView(attribute)) return ParseInt(*v, attribute);
+std::optional<int> OptionalInt(const Element& e, const eng::XmlName& attribute) {
+  if (auto v = e.AttributeView(attribute)) return ParseInt(*v, attribute.Text());
   return std::nullopt;
 }
 
@@ -103,11 +134,24 @@ struct Numbered {
   std::array<std::optional<std::string_view>, N> first, second;
 };
 
+// A name prefix with the key of its first (up to) eight bytes, worked out once.
+struct Prefix {
+  consteval Prefix(const char* text)
+      : text(text),
+        key(eng::XmlNameKey(this->text.substr(0, this->text.size() < 8 ? this->text.size() : 8))),
+        mask(this->text.size() >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * this->text.size())) - 1) {}
+  std::string_view text;
+  std::uint64_t key;
+  std::uint64_t mask;
+};
+
 // The slot (k - 1) of a parser's name that is `prefix` + k, k from 1 to N without leading zeros;
 // -1 for any other name.
 template <std::size_t N>
-int NumberedSlot(const char* name, std::string_view prefix) {
-  for (char c : prefix)
+int NumberedSlot(const char* name, std::uint64_t key, const Prefix& prefix) {
+  // Most names are turned away by their key, which holds the first eight bytes of the name.
+  if ((key & prefix.mask) != prefix.key) return -1;
+  for (char c : prefix.text)
     if (*name++ != c) return -1;
   if (*name < '1' || *name > '9') return -1;
   std::size_t k = 0;
@@ -117,24 +161,25 @@ int NumberedSlot(const char* name, std::string_view prefix) {
 }
 
 template <std::size_t N>
-Numbered<N> NumberedAttributes(const eng::XmlElement& e, std::string_view first, std::string_view second) {
+Numbered<N> NumberedAttributes(const eng::XmlElement& e, const Prefix& first, const Prefix& second) {
   Numbered<N> found;
   // The first attribute of a name is the one that counts, as a lookup by name finds it.
-  auto visit = [&](const char* name, auto value) {
-    if (int k = NumberedSlot<N>(name, first); k >= 0) {
+  auto visit = [&](const char* name, std::uint64_t key, auto value) {
+    if (int k = NumberedSlot<N>(name, key, first); k >= 0) {
       if (!found.first[std::size_t(k)]) found.first[std::size_t(k)] = value();
-    } else if (int j = NumberedSlot<N>(name, second); j >= 0) {
+    } else if (int j = NumberedSlot<N>(name, key, second); j >= 0) {
       if (!found.second[std::size_t(j)]) found.second[std::size_t(j)] = value();
     }
   };
   const eng::XmlAttributes table = e.Attributes();
   if (!table.Complete()) {
     e.ForEachAttribute([&](std::string_view name, std::string_view value) {
-      visit(name.data(), [value] { return value; });
+      visit(name.data(), eng::XmlNameKey(name), [value] { return value; });
     });
     return found;
   }
-  for (std::size_t i = 0; i < table.Count(); ++i) visit(table.NameAt(i), [&] { return *table.ValueAt(i); });
+  for (std::size_t i = 0; i < table.Count(); ++i)
+    visit(table.NameAt(i), table.KeyAt(i), [&] { return *table.ValueAt(i); });
   return found;
 }
 
@@ -163,13 +208,17 @@ class ListFill {
 
 // A list's value as it is logged, "****** RotationType[0]=2", written into one reused line.
 void LogListValue(std::string& line, std::string_view name, int index, int value) {
-  char digits[16];
-  line.assign("****** ");
-  line.append(name);
-  line.push_back('[');
-  line.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, index).ptr - digits));
-  line.append("]=");
-  line.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+  constexpr std::string_view kStart = "****** ";
+  char text[96];
+  if (name.size() > sizeof text - kStart.size() - 32) name = name.substr(0, sizeof text - kStart.size() - 32);
+  char* p = std::copy(kStart.begin(), kStart.end(), text);
+  p = std::copy(name.begin(), name.end(), p);
+  *p++ = '[';
+  p = std::to_chars(p, p + 12, index).ptr;
+  *p++ = ']';
+  *p++ = '=';
+  p = std::to_chars(p, p + 12, value).ptr;
+  line.assign(text, std::size_t(p - text));
   eng::Log(line);
 }
 
@@ -312,9 +361,10 @@ bool XMLLoadHandler::ReadAllCommonXmlData() {
     ads->ShareDesc = Required(desc, "ShareDesc");
 
     const Element delays = RequiredChild(kids, "Addelay");
-    for (const char* name : {"lcaddelay", "lfaddelay", "prelfdelay", "upldelay"})
-      ParseDecimal(Required(delays, name), name);
-    if (auto v = delays.AttributeView("AdCallDelay")) ParseDecimal(*v, "AdCallDelay");
+    for (const eng::XmlName& name : {eng::XmlName("lcaddelay"), eng::XmlName("lfaddelay"),
+                                     eng::XmlName("prelfdelay"), eng::XmlName("upldelay")})
+      CheckDecimal(Required(delays, name), name.Text());
+    if (auto v = delays.AttributeView("AdCallDelay")) CheckDecimal(*v, "AdCallDelay");
     ParseInt(Required(delays, "Addelay"), "Addelay");
     ParseInt(Required(delays, "AdStartdelay"), "AdStartdelay");
 
@@ -507,7 +557,7 @@ bool XMLLoadHandler::ReadMenuAdXmlData() {
     try {
       if (!MainMenuAdNode) throw ReadStop{"no games element"};
       const eng::XmlChildren kids = MainMenuAdNode.Children();
-      eng::XmlElement pagesNode = kids.Get(PackageId);
+      eng::XmlElement pagesNode = kids.Get(eng::XmlName::Of(PackageId));
       const bool own = bool(pagesNode);
       if (!own) {
         eng::Log(kNoIdentifierLine);
@@ -522,7 +572,7 @@ bool XMLLoadHandler::ReadMenuAdXmlData() {
         }
       }
       const bool portrait = ads->Game_Resolution == AdManager::GameResolution::Portrait;
-      const eng::XmlElement orientation = RequiredChild(kids, portrait ? "Portrait" : "LandScape");
+      const eng::XmlElement orientation = RequiredChild(kids, portrait ? eng::XmlName("Portrait") : eng::XmlName("LandScape"));
       const auto menuAds = NumberedAttributes<kMenuAdSlots>(orientation, "mimg", "linkto");
       for (std::size_t i = 0; i < kMenuAdSlots; ++i) {
         const auto& img = menuAds.first[i];
@@ -579,21 +629,22 @@ bool XMLLoadHandler::ReadMenuAdXmlData() {
 void XMLLoadHandler::LoadMenuAd(int index) {
   AdManager* ads = AdManager::instance.get();
   if (!ads || index < 0 || index >= int(ads->MenuAdImgLink.size())) return;
-  const auto address = remote::AddressFromDocument(ads->MenuAdUrl, ads->MenuAdImgLink[std::size_t(index)]);
+  auto address = remote::AddressFromDocument(ads->MenuAdUrl, ads->MenuAdImgLink[std::size_t(index)]);
   if (!address) {
     eng::Log("menuAd not loaded=refused address " + ads->MenuAdImgLink[std::size_t(index)]);
     return;
   }
-  eng::Handle<AdManager> manager(ads);
-  remote::Fetch(*address, remote::kMaxPictureBytes, eng::WebKind::Picture,
-                [this, manager, index, address = *address, alive = eng::Handle<XMLLoadHandler>(this)](remote::Fetched f) {
+  // The callback holds no copy of the address: the answer names it.
+  remote::Fetch(std::move(*address), remote::kMaxPictureBytes, eng::WebKind::Picture,
+                [this, manager = eng::Handle<AdManager>(ads), index, alive = eng::Handle<XMLLoadHandler>(this)](
+                    remote::Fetched f) {
                   AdManager* ads = manager.get();
                   if (!ads || index >= int(ads->MenuAdTextures.size())) return;
                   if (!f.ok) {
                     eng::Log("menuAd not loaded=" + f.error);
                     return;
                   }
-                  auto picture = PictureOf(f, address, "menuad" + std::to_string(index + 1));
+                  auto picture = PictureOf(f, f.url, "menuad" + std::to_string(index + 1));
                   if (!picture) return;
                   ads->MenuAdTextures[std::size_t(index)] = picture;
                   if (index != 0) return;
@@ -632,20 +683,20 @@ void XMLLoadHandler::DownloadImg(int index) {
     next(*ads);
     return;
   }
-  const auto address = remote::AddressFromDocument(ads->MenuAdUrl, ads->MgImgLinkList[std::size_t(index)]);
+  auto address = remote::AddressFromDocument(ads->MenuAdUrl, ads->MgImgLinkList[std::size_t(index)]);
   if (!address) {
     eng::LogWarning("remote configuration: refused the more-games picture address " +
                     ads->MgImgLinkList[std::size_t(index)]);
     next(*ads);
     return;
   }
-  eng::Handle<AdManager> manager(ads);
-  remote::Fetch(*address, remote::kMaxPictureBytes, eng::WebKind::Picture,
-                [manager, index, next, address = *address, alive = eng::Handle<XMLLoadHandler>(this)](remote::Fetched f) {
+  remote::Fetch(std::move(*address), remote::kMaxPictureBytes, eng::WebKind::Picture,
+                [manager = eng::Handle<AdManager>(ads), index, next, alive = eng::Handle<XMLLoadHandler>(this)](
+                    remote::Fetched f) {
                   AdManager* ads = manager.get();
                   if (!ads || !alive || index >= int(ads->MgImgList.size())) return;
                   if (f.ok) {
-                    ads->MgImgList[std::size_t(index)] = PictureOf(f, address, "moregames" + std::to_string(index + 1));
+                    ads->MgImgList[std::size_t(index)] = PictureOf(f, f.url, "moregames" + std::to_string(index + 1));
                   } else {
                     eng::LogWarning("remote configuration: more-games picture " + std::to_string(index + 1) + ": " +
                                     f.error);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/game/remote/RemoteScene.h"
 #include "tests/support/StartUpScene.h"
@@ -51,8 +53,13 @@ TEST_F(RemoteConfig, ACommonDocumentIsReadIntoTheSessionManagerAndTheVideoAdapte
   doc.fb = R"(<FBAds On="1" Normal="n" Rewarded="fb-rewarded"/>)";
   doc.tovra = R"(<TovraAds ID="tovra-id"/>)";
   Write("host/ads2018/allcomman.xml", doc.Text());
+  eng::ScopedLogCapture log;
   Launch();
   EXPECT_TRUE(Reader().IsXmlDataLoaded);
+  // Each rotation value is logged with its place in the list.
+  for (const char* line : {"****** RotationType[0]=2", "****** RotationType[1]=3", "****** RotationRewardType[0]=3",
+                           "****** RotationRewardType[1]=2"})
+    EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), line), 1) << line;
   EXPECT_EQ(Ads().RatingPopInLevels, (std::vector<int>{3, 8}));
   EXPECT_EQ(Ads().Watchvideoupgradelevelcomplete, (std::vector<int>{4}));
   EXPECT_EQ(Ads().RateCoins, 200);
@@ -116,6 +123,48 @@ INSTANTIATE_TEST_SUITE_P(
                  R"(<Addelay lcaddelay="half" lfaddelay="0.5" prelfdelay="0.5" upldelay="0.5" Addelay="30" AdStartdelay="2"/>)",
                  false, {3, 8}, {3, 2}, {1, 0, 0, 0, 0}},
         ReadCase{"NoShareLink", &CommonDocument::share, "", false, {3, 8}, {3, 2}, {1, 0, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// How the reader takes the whole numbers and decimals a host may write: short ones are read by
+// the reader itself, long ones by the library, and both must agree on what is a number.
+struct NumberCase {
+  const char* name;
+  const char* rateCoins;
+  const char* delay;  // lcaddelay
+  bool loaded;
+  int coins;  // RateCoins afterwards (the default is 0)
+};
+
+class NumberForms : public RemoteConfig, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(NumberForms, AreNumbersExactlyWhenTheyParseWhole) {
+  const NumberCase& c = GetParam();
+  CommonDocument doc;
+  doc.coins = std::string(R"(<Coins RateCoins=")") + c.rateCoins + R"(" ShareCoins="150"/>)";
+  doc.delays = std::string(R"(<Addelay lcaddelay=")") + c.delay +
+               R"(" lfaddelay="0.5" prelfdelay="0.5" upldelay="0.5" Addelay="30" AdStartdelay="2"/>)";
+  Write("host/ads2018/allcomman.xml", doc.Text());
+  Launch();
+  EXPECT_EQ(Reader().IsXmlDataLoaded, c.loaded);
+  EXPECT_EQ(Ads().RateCoins, c.coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberForms,
+    ::testing::Values(NumberCase{"Plain", "200", "0.5", true, 200}, NumberCase{"Negative", "-5", "-1.25", true, -5},
+                      NumberCase{"LeadingZeros", "0007", "007.50", true, 7},
+                      NumberCase{"NineDigits", "123456789", "3", true, 123456789},
+                      NumberCase{"LargestInt", "2147483647", "1e2", true, 2147483647},
+                      NumberCase{"SmallestInt", "-2147483648", ".5", true, -2147483648},
+                      NumberCase{"LongWithLeadingZeros", "000000000012", "5.", true, 12},
+                      NumberCase{"IntTooLarge", "2147483648", "0.5", false, 0},
+                      NumberCase{"PlusSign", "+5", "0.5", false, 0}, NumberCase{"TrailingLetter", "5x", "0.5", false, 0},
+                      NumberCase{"OnlyMinus", "-", "0.5", false, 0}, NumberCase{"Empty", "", "0.5", false, 0},
+                      NumberCase{"Space", " 5", "0.5", false, 0},
+                      NumberCase{"DecimalWithTwoPoints", "200", "1.2.3", false, 200},
+                      NumberCase{"DecimalEmpty", "200", "", false, 200},
+                      NumberCase{"DecimalOnlyMinus", "200", "-", false, 200},
+                      NumberCase{"DecimalSpace", "200", " 1", false, 200}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteConfig, ACommonDocumentThatCannotBeFetchedLeavesTheDefaultsAndStartUpGoesOn) {
