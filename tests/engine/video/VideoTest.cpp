@@ -240,5 +240,32 @@ TEST(VideoPlayerTest, StopEndsPlaybackWithoutTheFinishedCall) {
     EXPECT_EQ(finished, 0);
 }
 
+
+bool FfmpegMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libavformat.so") != std::string::npos) return true;
+    return false;
+}
+
+// FFmpeg is loaded for a video and let go after it (unless something holds it, as the desktop
+// window does), and a later video loads it again.
+TEST(VideoDecoderTest, LoadsItsLibrariesForAVideoAndLetsThemGoAfter) {
+    const bool held = FfmpegMapped();
+    for (int round = 0; round < 2; ++round) {
+        VideoDecoder decoder;
+        ASSERT_TRUE(decoder.Open(SplashPath())) << "round " << round;
+        EXPECT_TRUE(FfmpegMapped());
+        VideoFrame frame;
+        EXPECT_TRUE(decoder.Next(frame));
+        EXPECT_EQ(frame.w, 540);
+        decoder.Close();
+        if (!held) {
+            EXPECT_FALSE(FfmpegMapped()) << "round " << round;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace eng
