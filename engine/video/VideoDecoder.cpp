@@ -1,5 +1,6 @@
 #include "engine/video/VideoDecoder.h"
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -24,7 +25,11 @@ void Report(const std::string& path, const std::string& what) {
     LogError("video: \"" + path + "\": " + what);
 }
 
+std::atomic<bool> g_picturesWanted{true};
+
 }  // namespace
+
+void SetVideoPicturesWanted(bool wanted) { g_picturesWanted.store(wanted, std::memory_order_relaxed); }
 
 void HoldVideoLibraries() {
     std::string why;
@@ -87,10 +92,9 @@ struct VideoDecoder::Impl {
         return false;
     }
 
-    bool Convert(VideoFrame& out) {
-        const int w = decoded->width;
-        const int h = decoded->height;
-        if (w <= 0 || h <= 0) return EndWithError("decoded picture has no size");
+    bool ToRgba(VideoFrame& out) {
+        const int w = out.w;
+        const int h = out.h;
         scaler = av->sws_getCachedContext(scaler, w, h, static_cast<AVPixelFormat>(decoded->format), w, h,
                                       AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler) return EndWithError("cannot convert its pixel format to RGBA");
@@ -106,14 +110,26 @@ struct VideoDecoder::Impl {
         av->sws_scale(scaler, decoded->data, decoded->linesize, 0, h, converted->data, converted->linesize);
 
         const size_t row = static_cast<size_t>(w) * 4;
-        out.w = w;
-        out.h = h;
         out.rgba.resize(row * static_cast<size_t>(h));
         for (int y = 0; y < h; ++y) {
             std::memcpy(out.rgba.data() + row * static_cast<size_t>(y),
                         converted->data[0] + static_cast<ptrdiff_t>(converted->linesize[0]) * y, row);
         }
 
+        return true;
+    }
+
+    bool Convert(VideoFrame& out) {
+        const int w = decoded->width;
+        const int h = decoded->height;
+        if (w <= 0 || h <= 0) return EndWithError("decoded picture has no size");
+        out.w = w;
+        out.h = h;
+        if (!g_picturesWanted.load(std::memory_order_relaxed)) {
+            out.rgba.clear();
+        } else if (!ToRgba(out)) {
+            return false;
+        }
         const int64_t ts = decoded->best_effort_timestamp;
         if (ts != AV_NOPTS_VALUE) {
             out.pts = static_cast<double>(ts - startTs) * av_q2d(timeBase);

@@ -21,6 +21,11 @@ struct VideoFrame {
 // from a worker thread as it opens, so that no video in it waits for the libraries to load.
 void HoldVideoLibraries();
 
+// Whether decoded frames carry their pixels (they do unless told): a run that draws nothing (a
+// headless one) turns them off, and its frames then hold only their size and time, so that the
+// splash costs it no picture conversions and no megabytes of pixels nobody looks at.
+void SetVideoPicturesWanted(bool wanted);
+
 // Reads the first video stream of a local file (MP4 / H.264 in practice) frame by frame.
 // Failures never throw: they log one error line "video: ..." naming the file and return false.
 class VideoDecoder {

@@ -267,5 +267,31 @@ TEST(VideoDecoderTest, LoadsItsLibrariesForAVideoAndLetsThemGoAfter) {
     }
 }
 
+
+// A run that draws nothing decodes the same frames at the same times, without their pixels.
+TEST(VideoDecoderTest, FramesWithoutPicturesKeepTheirSizesAndTimes) {
+    auto times = [](bool pictures, size_t& bytes) {
+        SetVideoPicturesWanted(pictures);
+        std::vector<double> pts;
+        VideoDecoder decoder;
+        EXPECT_TRUE(decoder.Open(SplashPath()));
+        VideoFrame frame;
+        bytes = 0;
+        while (decoder.Next(frame)) {
+            EXPECT_EQ(frame.w, 540);
+            EXPECT_EQ(frame.h, 960);
+            pts.push_back(frame.pts);
+            bytes += frame.rgba.size();
+        }
+        SetVideoPicturesWanted(true);
+        return pts;
+    };
+    size_t withBytes = 0, withoutBytes = 0;
+    const std::vector<double> with = times(true, withBytes), without = times(false, withoutBytes);
+    EXPECT_EQ(with, without);
+    EXPECT_EQ(withBytes, with.size() * 540 * 960 * 4);
+    EXPECT_EQ(withoutBytes, 0u);
+}
+
 }  // namespace
 }  // namespace eng
