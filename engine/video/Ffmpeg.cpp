@@ -34,7 +34,7 @@ private:
                                      Soname("avcodec", LIBAVCODEC_VERSION_MAJOR),
                                      Soname("avformat", LIBAVFORMAT_VERSION_MAJOR)};
         for (int i = 0; i < kLibraries; ++i) {
-            handles_[i] = dlopen(names[i].c_str(), RTLD_NOW | RTLD_LOCAL);
+            handles_[i] = dlopen(names[i].c_str(), RTLD_NOW | RTLD_LOCAL | (kFfmpegUnloads ? 0 : RTLD_NODELETE));
             if (!handles_[i]) {
                 const char* error = dlerror();
                 why = "cannot load FFmpeg: " + std::string(error ? error : names[i]);

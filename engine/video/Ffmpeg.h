@@ -33,6 +33,20 @@ struct Ffmpeg {
 };
 
 
+// Under AddressSanitizer the libraries stay mapped once loaded: its leak check cannot name, nor
+// reach, what an unloaded library still held.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kFfmpegUnloads = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kFfmpegUnloads = false;
+#else
+inline constexpr bool kFfmpegUnloads = true;
+#endif
+#else
+inline constexpr bool kFfmpegUnloads = true;
+#endif
+
 // The calls, loading the libraries for the first user; null (with `why` set) when they cannot be
 // loaded. Every call that returns the calls is matched by one ReleaseFfmpeg.
 const Ffmpeg* AcquireFfmpeg(std::string& why);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/video/Ffmpeg.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 
@@ -261,7 +262,7 @@ TEST(VideoDecoderTest, LoadsItsLibrariesForAVideoAndLetsThemGoAfter) {
         EXPECT_TRUE(decoder.Next(frame));
         EXPECT_EQ(frame.w, 540);
         decoder.Close();
-        if (!held) {
+        if (!held && kFfmpegUnloads) {
             EXPECT_FALSE(FfmpegMapped()) << "round " << round;
         }
     }
