@@ -14,11 +14,11 @@ extern "C" {
 namespace eng {
 
 // FFmpeg and the hundred-odd libraries behind it (every codec, muxer and network protocol it was
-// built with) take some 15 MB of resident pages just to be loaded, and the game needs them only
+// built with) take some 18 MB of resident pages just to be loaded, and the game needs them only
 // while a video plays (the splash, the house adverts) or a downloaded picture is checked. So they
 // are loaded by the first user and let go when the last one is done.
 struct Ffmpeg {
-    // The calls the decoder makes, named as FFmpeg names them.
+    // The calls the engine makes, named as FFmpeg names them.
 #define PE_FFMPEG_CALLS(X)                                                                        \
     X(av_strerror) X(av_log_set_level) X(av_dict_set) X(av_dict_free) X(av_frame_alloc)            \
     X(av_frame_free) X(av_frame_unref) X(av_frame_get_buffer) X(av_packet_alloc) X(av_packet_free) \
@@ -31,7 +31,6 @@ struct Ffmpeg {
     PE_FFMPEG_CALLS(PE_FFMPEG_POINTER)
 #undef PE_FFMPEG_POINTER
 };
-
 
 // Under AddressSanitizer the libraries stay mapped once loaded: its leak check cannot name, nor
 // reach, what an unloaded library still held.
