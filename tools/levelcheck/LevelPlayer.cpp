@@ -104,6 +104,15 @@ void Walk(eng::Object& o, const F& visit) {
   for (auto& child : o.children()) Walk(*child, visit);
 }
 
+// As Walk, but only through what is switched on: below an inactive object nothing is active,
+// and the level scene keeps every level it does not play switched off.
+template <class F>
+void WalkActive(eng::Object& o, const F& visit) {
+  if (!o.activeInHierarchy()) return;
+  visit(o);
+  for (auto& child : o.children()) WalkActive(*child, visit);
+}
+
 // FNV-1a over plain values.
 struct Digest {
   uint64_t h = 1469598103934665603ull;
@@ -276,8 +285,7 @@ bool LevelPlayer::LevelMoves() {
     if (p.kind == PieceKind::Turn) positions.push_back(p.object->up());
   }
   for (auto& root : rt_.world().roots())
-    Walk(*root, [&](eng::Object& o) {
-      if (!o.activeInHierarchy()) return;
+    WalkActive(*root, [&](eng::Object& o) {
       if (auto* body = o.GetComponent<eng::Rigidbody2D>();
           body && body->inWorld() && body->bodyType == eng::BodyType::Dynamic && body->IsAwake() &&
           body->velocity().Length() > kStillSpeed)
@@ -417,8 +425,8 @@ std::string LevelPlayer::DeathCause() const {
     std::string nearest;
     float best = kKillerReach;
     for (auto& root : rt_.world().roots())
-      Walk(*root, [&](eng::Object& o) {
-        if (!o.activeInHierarchy() || (o.tag != "Bomb" && o.tag != "Obstacle" && o.tag != "stones")) return;
+      WalkActive(*root, [&](eng::Object& o) {
+        if (o.tag != "Bomb" && o.tag != "Obstacle" && o.tag != "stones") return;
         bool off = false;
         for (auto* c : o.GetComponents<eng::Collider2D>()) off = off || !c->enabled();
         if (float d = eng::Distance(o.position(), at); off && d < best) {
