@@ -124,14 +124,22 @@ std::string ObjectAt(const nlohmann::json& objects, const std::string& path,
   }
 }
 
-void CollectRefs(const nlohmann::json& j, std::vector<std::string>& refs, const nlohmann::json* skip) {
-  if (&j == skip) return;
+// Whether anything in `j` outside the two skipped parts refers to `path` or into it.
+bool RefersTo(const nlohmann::json& j, const std::string& path, const nlohmann::json* skip1,
+              const nlohmann::json* skip2) {
+  if (&j == skip1 || &j == skip2) return false;
   if (j.is_object()) {
-    if (auto it = j.find("ref"); it != j.end() && it->is_string()) refs.push_back(it->get<std::string>());
-    for (auto& v : j) CollectRefs(v, refs, skip);
+    if (auto it = j.find("ref"); it != j.end() && it->is_string()) {
+      const std::string& r = it->get_ref<const std::string&>();
+      if (r == path || r.rfind(path + "/", 0) == 0) return true;
+    }
+    for (auto& v : j)
+      if (RefersTo(v, path, skip1, skip2)) return true;
   } else if (j.is_array()) {
-    for (auto& v : j) CollectRefs(v, refs, skip);
+    for (auto& v : j)
+      if (RefersTo(v, path, skip1, skip2)) return true;
   }
+  return false;
 }
 
 const nlohmann::json* FindLevelList(const nlohmann::json& objects) {
@@ -165,8 +173,6 @@ void LevelScenes::Read() {
     const nlohmann::json& objects = (*whole_)["objects"];
     const nlohmann::json* list = FindLevelList(objects);
     if (!list) return;
-    std::vector<std::string> refs;
-    CollectRefs(objects, refs, list);
     std::vector<std::string> paths;
     for (auto& r : *list)
       paths.push_back(r.is_object() && r.contains("ref") && r["ref"].is_string() ? r["ref"].get<std::string>()
@@ -177,12 +183,11 @@ void LevelScenes::Read() {
     for (size_t i = 0; i < paths.size(); ++i) {
       const std::string& path = paths[i];
       if (path.empty() || std::count(paths.begin(), paths.end(), path) > 1) continue;
-      // Anything else in the scene that refers into the level needs it whole.
-      bool referred = false;
-      for (const std::string& r : refs) referred = referred || r == path || r.rfind(path + "/", 0) == 0;
-      if (referred) continue;
       std::string pointer = ObjectAt(objects, path, prefabNames);
       if (pointer.empty() || !pointers.insert(pointer).second) continue;
+      // Anything outside the level that refers into it needs it whole.
+      const nlohmann::json& level = (*whole_)[nlohmann::json::json_pointer(pointer)];
+      if (RefersTo(objects, path, list, &level)) continue;
       levels_[i] = {pointer, path.substr(path.rfind('/') + 1)};
     }
   } catch (const std::exception&) {
