@@ -259,6 +259,21 @@ INSTANTIATE_TEST_SUITE_P(
       return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
     });
 
+// The finale: chambers of several stretches, each hazard answered by another in its turn, with a
+// piece that looks helpful and is not.
+INSTANTIATE_TEST_SUITE_P(
+    Levels54To60, Chapter,
+    ::testing::Values(
+        Play{54, {"StonePin", "LavaPin", "GatePin", "Trapdoor"}, Fate::Won},
+        Play{54, {"GatePin"}, Fate::Crocodile}, Play{54, {"StonePin", "GatePin", "TrapPin"}, Fate::Stone},
+        Play{54, {"TrapPin", "StonePin", "GatePin", "LavaPin", "Trapdoor"}, Fate::Stone},
+        Play{54, {"StonePin", "GatePin", "Trapdoor"}, Fate::Plant}),
+    [](const auto& info) {
+      std::string name = "Level" + std::to_string(info.param.level);
+      for (auto& m : info.param.moves) name += m;
+      return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
+    });
+
 // A boulder sets off the bomb in the shark's tank: the blast kills the shark and slides the slab
 // away from the exit, so the zone on the way out has no shark left to send.
 TEST_F(ChapterPlay, ABombSetOffByAStoneKillsTheSharkAndOpensTheWay) {
