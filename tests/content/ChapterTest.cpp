@@ -267,7 +267,11 @@ INSTANTIATE_TEST_SUITE_P(
         Play{54, {"StonePin", "LavaPin", "GatePin", "Trapdoor"}, Fate::Won},
         Play{54, {"GatePin"}, Fate::Crocodile}, Play{54, {"StonePin", "GatePin", "TrapPin"}, Fate::Stone},
         Play{54, {"TrapPin", "StonePin", "GatePin", "LavaPin", "Trapdoor"}, Fate::Stone},
-        Play{54, {"StonePin", "GatePin", "Trapdoor"}, Fate::Plant}),
+        Play{54, {"StonePin", "GatePin", "Trapdoor"}, Fate::Plant},
+        Play{55, {"BombPin", "StonePin", "GatePin", "DoorPin"}, Fate::Won},
+        Play{55, {"GatePin"}, Fate::Shark}, Play{55, {"BombPin", "GatePin", "DoorPin"}, Fate::Laser},
+        Play{55, {"BombPin", "StonePin", "GatePin", "LavaPin"}, Fate::Lava},
+        Play{55, {"LavaPin", "BombPin", "StonePin", "GatePin"}, Fate::Lava}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
