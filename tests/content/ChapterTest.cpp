@@ -271,7 +271,10 @@ INSTANTIATE_TEST_SUITE_P(
         Play{55, {"BombPin", "StonePin", "GatePin", "DoorPin"}, Fate::Won},
         Play{55, {"GatePin"}, Fate::Shark}, Play{55, {"BombPin", "GatePin", "DoorPin"}, Fate::Laser},
         Play{55, {"BombPin", "StonePin", "GatePin", "LavaPin"}, Fate::Lava},
-        Play{55, {"LavaPin", "BombPin", "StonePin", "GatePin"}, Fate::Lava}),
+        Play{55, {"LavaPin", "BombPin", "StonePin", "GatePin"}, Fate::Lava},
+        Play{56, {"Tap", "LavaPin", "GatePin", "DropPin"}, Fate::Won}, Play{56, {"Tap", "GatePin"}, Fate::Fish},
+        Play{56, {"LavaPin", "GatePin", "DropPin"}, Fate::Lava}, Play{56, {"FishPin", "GatePin"}, Fate::Fish},
+        Play{56, {"Tap", "LavaPin", "GatePin", "FishPin"}, Fate::Lava}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
