@@ -274,7 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
         Play{55, {"LavaPin", "BombPin", "StonePin", "GatePin"}, Fate::Lava},
         Play{56, {"Tap", "LavaPin", "GatePin", "DropPin"}, Fate::Won}, Play{56, {"Tap", "GatePin"}, Fate::Fish},
         Play{56, {"LavaPin", "GatePin", "DropPin"}, Fate::Lava}, Play{56, {"FishPin", "GatePin"}, Fate::Fish},
-        Play{56, {"Tap", "LavaPin", "GatePin", "FishPin"}, Fate::Lava}),
+        Play{56, {"Tap", "LavaPin", "GatePin", "FishPin"}, Fate::Lava},
+        Play{57, {"StonePin", "Trapdoor", "DrainPin", "Hatch"}, Fate::Won}, Play{57, {"Trapdoor"}, Fate::Crocodile},
+        Play{57, {"StonePin", "Trapdoor", "Hatch"}, Fate::Lava}, Play{57, {"StonePin", "Trapdoor", "TrapPin"}, Fate::Stone},
+        Play{57, {"TrapPin", "StonePin", "Trapdoor", "DrainPin", "Hatch"}, Fate::Stone}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
