@@ -277,7 +277,10 @@ INSTANTIATE_TEST_SUITE_P(
         Play{56, {"Tap", "LavaPin", "GatePin", "FishPin"}, Fate::Lava},
         Play{57, {"StonePin", "Trapdoor", "DrainPin", "Hatch"}, Fate::Won}, Play{57, {"Trapdoor"}, Fate::Crocodile},
         Play{57, {"StonePin", "Trapdoor", "Hatch"}, Fate::Lava}, Play{57, {"StonePin", "Trapdoor", "TrapPin"}, Fate::Stone},
-        Play{57, {"TrapPin", "StonePin", "Trapdoor", "DrainPin", "Hatch"}, Fate::Stone}),
+        Play{57, {"TrapPin", "StonePin", "Trapdoor", "DrainPin", "Hatch"}, Fate::Stone},
+        Play{58, {"PlanterPin", "PoolPin", "GatePin", "StairPin"}, Fate::Won}, Play{58, {"GatePin"}, Fate::Shark},
+        Play{58, {"PoolPin", "GatePin", "StairPin"}, Fate::Plant},
+        Play{58, {"TrapPin", "PlanterPin", "PoolPin", "GatePin", "StairPin"}, Fate::Stone}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
