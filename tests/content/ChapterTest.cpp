@@ -280,7 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
         Play{57, {"TrapPin", "StonePin", "Trapdoor", "DrainPin", "Hatch"}, Fate::Stone},
         Play{58, {"PlanterPin", "PoolPin", "GatePin", "StairPin"}, Fate::Won}, Play{58, {"GatePin"}, Fate::Shark},
         Play{58, {"PoolPin", "GatePin", "StairPin"}, Fate::Plant},
-        Play{58, {"TrapPin", "PlanterPin", "PoolPin", "GatePin", "StairPin"}, Fate::Stone}),
+        Play{58, {"TrapPin", "PlanterPin", "PoolPin", "GatePin", "StairPin"}, Fate::Stone},
+        Play{59, {"DoorPin", "DoorPin", "TankPin", "StonePin", "GatePin"}, Fate::Won},
+        Play{59, {"TankPin"}, Fate::Lava}, Play{59, {"DoorPin", "TankPin"}, Fate::Lava},
+        Play{59, {"DoorPin", "ShieldPin"}, Fate::Laser}, Play{59, {"ShieldPin", "DoorPin"}, Fate::Laser},
+        Play{59, {"DoorPin", "DoorPin", "TankPin", "GatePin"}, Fate::Crocodile}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
