@@ -284,7 +284,12 @@ INSTANTIATE_TEST_SUITE_P(
         Play{59, {"DoorPin", "DoorPin", "TankPin", "StonePin", "GatePin"}, Fate::Won},
         Play{59, {"TankPin"}, Fate::Lava}, Play{59, {"DoorPin", "TankPin"}, Fate::Lava},
         Play{59, {"DoorPin", "ShieldPin"}, Fate::Laser}, Play{59, {"ShieldPin", "DoorPin"}, Fate::Laser},
-        Play{59, {"DoorPin", "DoorPin", "TankPin", "GatePin"}, Fate::Crocodile}),
+        Play{59, {"DoorPin", "DoorPin", "TankPin", "GatePin"}, Fate::Crocodile},
+        Play{60, {"ShieldPin", "ShieldPin", "DoorPin", "DoorPin", "TankPin", "GatePin"}, Fate::Won},
+        Play{60, {"DoorPin", "DoorPin", "TankPin", "GatePin"}, Fate::Crocodile},
+        Play{60, {"ShieldPin", "DoorPin"}, Fate::Laser}, Play{60, {"DoorPin", "ShieldPin"}, Fate::Laser},
+        Play{60, {"ShieldPin", "ShieldPin", "DoorPin", "TankPin"}, Fate::Lava},
+        Play{60, {"FishPin", "DoorPin"}, Fate::Fish}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;
