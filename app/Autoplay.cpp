@@ -291,6 +291,22 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
     case Phase::AwaitingPage: {
       waited_ += dt;
       if (tapFrames_ > 0) break;
+      // The cross-promotion popup over the page: closed as the player would, once it is up. It
+      // can come up over the new-hero reveal too, whose buttons it then covers, so it goes first.
+      if (AdManager* ads = AdManager::instance.get(); ads && ads->IsMenuadloaded) {
+        MenuAdPageHandler* menuAd = MenuAdPageHandler::instance.get();
+        menuAdWait_ = menuAd && menuAd->object().activeInHierarchy() ? menuAdWait_ + dt : 0;
+        if (menuAdWait_ >= kButtonSettle) {
+          menuAd->Close();
+          menuAdWait_ = 0;
+        }
+        break;
+      }
+      // So can the chest round, when the level that brings a new hero also brings the third key.
+      if (Showing(Chestboxhandler::Instance())) {
+        ChestRound(rt, dt);
+        break;
+      }
       if (ButtonCalling(rt.world(), PopupContinueMethods())) {
         popupWait_ += dt;
         if (popupWait_ >= kButtonSettle) {
@@ -304,20 +320,6 @@ bool Autoplay::AfterFrame(eng::Runtime& rt) {
         break;
       }
       popupWait_ = 0;
-      // The cross-promotion popup over the page: closed as the player would, once it is up.
-      if (AdManager* ads = AdManager::instance.get(); ads && ads->IsMenuadloaded) {
-        MenuAdPageHandler* menuAd = MenuAdPageHandler::instance.get();
-        menuAdWait_ = menuAd && menuAd->object().activeInHierarchy() ? menuAdWait_ + dt : 0;
-        if (menuAdWait_ >= kButtonSettle) {
-          menuAd->Close();
-          menuAdWait_ = 0;
-        }
-        break;
-      }
-      if (Showing(Chestboxhandler::Instance())) {
-        ChestRound(rt, dt);
-        break;
-      }
       if (!chestDone_ && ButtonCalling(rt.world(), ChestMethods())) {
         chestWait_ += dt;
         if (chestWait_ >= kButtonSettle) {
