@@ -396,6 +396,43 @@ INSTANTIATE_TEST_SUITE_P(
       return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
     });
 
+// The finale: chambers of several stretches, each hazard answered by another in its turn, with a
+// piece that looks helpful and is not.
+INSTANTIATE_TEST_SUITE_P(
+    Levels54To60, Chapter,
+    ::testing::Values(
+        Play{54, {"StonePin", "LavaPin", "GatePin", "Trapdoor"}, Fate::Won},
+        Play{54, {"GatePin"}, Fate::Crocodile}, Play{54, {"StonePin", "GatePin", "TrapPin"}, Fate::Stone},
+        Play{54, {"TrapPin", "StonePin", "GatePin", "LavaPin", "Trapdoor"}, Fate::Stone},
+        Play{54, {"StonePin", "GatePin", "Trapdoor"}, Fate::Plant},
+        Play{55, {"BombPin", "StonePin", "GatePin", "DoorPin"}, Fate::Won},
+        Play{55, {"GatePin"}, Fate::Shark}, Play{55, {"BombPin", "GatePin", "DoorPin"}, Fate::Laser},
+        Play{55, {"BombPin", "StonePin", "GatePin", "LavaPin"}, Fate::Lava},
+        Play{55, {"LavaPin", "BombPin", "StonePin", "GatePin"}, Fate::Lava},
+        Play{56, {"StonePin", "Trapdoor", "DrainPin", "Hatch"}, Fate::Won}, Play{56, {"Trapdoor"}, Fate::Crocodile},
+        Play{56, {"StonePin", "Trapdoor", "Hatch"}, Fate::Lava}, Play{56, {"StonePin", "Trapdoor", "TrapPin"}, Fate::Stone},
+        Play{56, {"TrapPin", "StonePin", "Trapdoor", "DrainPin", "Hatch"}, Fate::Stone},
+        Play{57, {"Tap", "LavaPin", "GatePin", "DropPin"}, Fate::Won}, Play{57, {"Tap", "GatePin"}, Fate::Fish},
+        Play{57, {"LavaPin", "GatePin", "DropPin"}, Fate::Lava}, Play{57, {"FishPin", "GatePin"}, Fate::Fish},
+        Play{57, {"Tap", "LavaPin", "GatePin", "FishPin"}, Fate::Lava},
+        Play{58, {"PlanterPin", "PoolPin", "GatePin", "StairPin"}, Fate::Won}, Play{58, {"GatePin"}, Fate::Shark},
+        Play{58, {"PoolPin", "GatePin", "StairPin"}, Fate::Plant},
+        Play{58, {"TrapPin", "PlanterPin", "PoolPin", "GatePin", "StairPin"}, Fate::Stone},
+        Play{59, {"DoorPin", "DoorPin", "TankPin", "StonePin", "GatePin"}, Fate::Won},
+        Play{59, {"TankPin"}, Fate::Lava}, Play{59, {"DoorPin", "TankPin"}, Fate::Lava},
+        Play{59, {"DoorPin", "ShieldPin"}, Fate::Laser}, Play{59, {"ShieldPin", "DoorPin"}, Fate::Laser},
+        Play{59, {"DoorPin", "DoorPin", "TankPin", "GatePin"}, Fate::Crocodile},
+        Play{60, {"ShieldPin", "ShieldPin", "DoorPin", "DoorPin", "TankPin", "GatePin"}, Fate::Won},
+        Play{60, {"DoorPin", "DoorPin", "TankPin", "GatePin"}, Fate::Crocodile},
+        Play{60, {"ShieldPin", "DoorPin"}, Fate::Laser}, Play{60, {"DoorPin", "ShieldPin"}, Fate::Laser},
+        Play{60, {"ShieldPin", "ShieldPin", "DoorPin", "TankPin"}, Fate::Lava},
+        Play{60, {"FishPin", "DoorPin"}, Fate::Fish}),
+    [](const auto& info) {
+      std::string name = "Level" + std::to_string(info.param.level);
+      for (auto& m : info.param.moves) name += m;
+      return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
+    });
+
 // A boulder sets off the bomb in the shark's tank: the blast kills the shark and slides the slab
 // away from the exit, so the zone on the way out has no shark left to send.
 TEST_F(ChapterPlay, ABombSetOffByAStoneKillsTheSharkAndOpensTheWay) {
