@@ -29,6 +29,7 @@
 #include "engine/sdl/HapticVibration.h"
 #include "engine/sdl/MixerAudioBackend.h"
 #include "engine/sdl/SceneRenderer.h"
+#include "engine/video/VideoDecoder.h"
 #include "engine/web/WebRequest.h"
 #include "game/core/StoreManager.h"
 #include "game/level/Playercontroller.h"
@@ -355,6 +356,8 @@ int RunGame(const Options& given, FrameHook* hook) {
   eng::ScopedVibration usingHaptic(haptic);
   std::unique_ptr<eng::sdl::SceneRenderer> renderer;
   if (display) renderer = std::make_unique<eng::sdl::SceneRenderer>(display->renderer());
+  // Nothing is drawn: the splash and the house adverts are timed without their pixels.
+  if (!renderer) eng::SetVideoPicturesWanted(false);
 
   // The advertising networks and their house advert, installed before the scene's session
   // manager asks for them and gone only after the scene is.

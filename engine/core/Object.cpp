@@ -87,15 +87,9 @@ Vec3 Object::InverseTransformPoint(Vec3 world) const {
   return {safe(p.x, s.x), safe(p.y, s.y), safe(p.z, s.z)};
 }
 
-void Object::SetPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Moved();
-}
+void Object::SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
 
-void Object::SetRotation(Quat world) {
-  localRotation_ = parent_ ? parent_->rotation().Inverse() * world : world;
-  Moved();
-}
+void Object::SetRotation(Quat world) { SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world); }
 
 void Object::SetParent(Object* newParent, bool keepWorld) {
   if (newParent == parent_) return;

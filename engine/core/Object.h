@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,15 +52,19 @@ class Object : public Lived {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
+  // Setting what is already there is no move (an animation or tween holding a pose every frame).
   void SetLocalPosition(Vec3 p) {
+    if (Same(localPosition_, p)) return;
     localPosition_ = p;
     Moved();
   }
   void SetLocalRotation(Quat q) {
+    if (Same(localRotation_, q)) return;
     localRotation_ = q;
     Moved();
   }
   void SetLocalScale(Vec3 s) {
+    if (Same(localScale_, s)) return;
     localScale_ = s;
     Moved();
   }
@@ -130,6 +135,11 @@ class Object : public Lived {
 
  private:
   void Moved() { moved_ = ++moveClock_; }
+  // The very same bits (so that -0 and 0, or a NaN, still count as a change).
+  template <class T>
+  static bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
   static inline uint64_t moveClock_ = 0;
   uint64_t moved_ = 0;
   friend class World;

@@ -7,6 +7,9 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -28,17 +31,21 @@ fs::path ContentRoot() {
 
 fs::path PictureFile(const std::string& name) {
   if (name.empty() || name.find("..") != std::string::npos) return {};
-  fs::path base = ContentRoot() / "pictures" / name;
+  const fs::path root = ContentRoot();
   // Found files are remembered: a level names the same few pictures hundreds of times.
+  std::string key = root.native();
+  key += '\0';
+  key += name;
   static std::mutex mutex;
-  static std::map<fs::path, fs::path> found;
+  static std::unordered_map<std::string, fs::path> found;
   std::lock_guard lock(mutex);
-  if (auto it = found.find(base); it != found.end()) return it->second;
+  if (auto it = found.find(key); it != found.end()) return it->second;
+  fs::path base = root / "pictures" / name;
   for (const char* ext : {".svg", ".png"}) {
     fs::path p = base;
     p += ext;
     std::error_code ec;
-    if (fs::is_regular_file(p, ec)) return found[base] = p;
+    if (fs::is_regular_file(p, ec)) return found[key] = p;
   }
   return {};
 }
@@ -110,11 +117,11 @@ SizeRead PngSize(const fs::path& file) {
 std::optional<PixelSize> PictureFileSize(const fs::path& file, std::string* why) {
   // Sizes are read once per file; pictures do not change while the game runs.
   static std::mutex mutex;
-  static std::map<fs::path, SizeRead> cache;
+  static std::unordered_map<std::string, SizeRead> cache;
   std::lock_guard lock(mutex);
-  auto it = cache.find(file);
+  auto it = cache.find(file.native());
   if (it == cache.end())
-    it = cache.emplace(file, file.extension() == ".svg" ? SvgSize(file) : PngSize(file)).first;
+    it = cache.emplace(file.native(), file.extension() == ".svg" ? SvgSize(file) : PngSize(file)).first;
   if (why) *why = it->second.why;
   return it->second.size;
 }
@@ -123,6 +130,40 @@ std::optional<PixelSize> PictureSize(const std::string& name) {
   fs::path file = PictureFile(name);
   if (file.empty()) return std::nullopt;
   return PictureFileSize(file);
+}
+
+namespace {
+
+struct PictureListeners {
+  std::mutex mutex;
+  int nextId = 1;
+  std::vector<std::pair<int, PictureNamedListener>> listeners;
+};
+
+PictureListeners& Listeners() {
+  static PictureListeners listeners;
+  return listeners;
+}
+
+void TellPictureNamed(const fs::path& file, PixelSize size) {
+  PictureListeners& l = Listeners();
+  std::lock_guard lock(l.mutex);
+  for (auto& [id, listener] : l.listeners) listener(file, size);
+}
+
+}  // namespace
+
+int AddPictureNamedListener(PictureNamedListener listener) {
+  PictureListeners& l = Listeners();
+  std::lock_guard lock(l.mutex);
+  l.listeners.emplace_back(l.nextId, std::move(listener));
+  return l.nextId++;
+}
+
+void RemovePictureNamedListener(int id) {
+  PictureListeners& l = Listeners();
+  std::lock_guard lock(l.mutex);
+  std::erase_if(l.listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 Sprite Sprite::Named(const std::string& picture) {
@@ -137,6 +178,7 @@ Sprite Sprite::Named(const std::string& picture) {
   if (!size) throw FieldError("the picture \"" + picture + "\" cannot be used: " + file.string() + ": " + why);
   s.picture = picture;
   s.size = *size;
+  TellPictureNamed(file, s.size);
   return s;
 }
 

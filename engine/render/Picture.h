@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,13 @@ std::optional<PixelSize> PictureSize(const std::string& name);
 // The same for any picture file (a downloaded one); empty when the size cannot be read, and then
 // `why`, when given, says what is wrong with the file.
 std::optional<PixelSize> PictureFileSize(const std::filesystem::path& file, std::string* why = nullptr);
+
+// Told of every picture file a scene names as it loads, with its size (the painter starts making
+// the large ones then, on its worker, while the rest of the scene loads). Listeners are called on
+// the loading thread and must be quick; the id removes one.
+using PictureNamedListener = std::function<void(const std::filesystem::path& file, PixelSize size)>;
+int AddPictureNamedListener(PictureNamedListener listener);
+void RemovePictureNamedListener(int id);
 
 // What a sprite renderer or an image shows: a content picture. Empty shows nothing.
 struct Sprite {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/sdl/Painter.h"
 #include "engine/sdl/ViewSpace.h"
+#include "engine/video/VideoDecoder.h"
 
 namespace eng::sdl {
 
@@ -29,6 +30,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& why) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::unique_ptr<Window> w(new Window());
+  // The splash and the house adverts play in the window: their decoder stays loaded.
+  w->videoLibraries_ = std::thread(HoldVideoLibraries);
   w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                 flags);
   if (!w->window_) {
@@ -49,6 +52,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& why) {
 }
 
 Window::~Window() {
+  if (videoLibraries_.joinable()) videoLibraries_.join();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

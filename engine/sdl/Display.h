@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/sdl/EventFeed.h"
 
@@ -48,6 +49,7 @@ class Window final : public Display {
   Window() = default;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::thread videoLibraries_;  // loads the video decoder's libraries while the window opens
 };
 
 // An RGBA picture with SDL's software renderer: no video driver needed.

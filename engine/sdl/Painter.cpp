@@ -290,6 +290,13 @@ void Painter::RasteriseGathered() {
   std::vector<PictureKey> keys;
   keys.swap(gathered_);
   if (keys.empty()) return;
+  // Those already being made on the worker are waited for, after the rest.
+  std::vector<PictureKey> coming;
+  std::erase_if(keys, [&](const PictureKey& k) {
+    if (!prefetched_.count(k)) return false;
+    coming.push_back(k);
+    return true;
+  });
   std::vector<RasterResult> made(keys.size());
   // SVGs on every core; PNGs here, since SDL_image sets up its PNG reader on first use.
   std::vector<std::size_t> svgs;
@@ -315,15 +322,41 @@ void Painter::RasteriseGathered() {
     if (!made[i].surface) ReportOnce("picture " + keys[i].path, made[i].error);
     Install(keys[i], made[i].surface, made[i].opaque);
   }
+  if (coming.empty()) return;
+  rasteriser_->Finish();
+  TakeFinished();
+  for (const PictureKey& k : coming) {
+    if (pictures_.count(k)) continue;
+    // The worker could not make it: made here, so that its failure is reported as any other.
+    RasterResult r = RasterisePicture(k.path, k.bucket, copyFormat_);
+    if (!r.surface) ReportOnce("picture " + k.path, r.error);
+    Install(k, r.surface, r.opaque);
+  }
+}
+
+void Painter::TakeFinished() {
+  for (RasterResult& r : rasteriser_->Take()) {
+    // A later request may have replaced the size a prefetch asked for: none of the picture waits.
+    std::erase_if(prefetched_, [&](const PictureKey& k) { return k.path == r.path; });
+    if (!r.surface) continue;  // the size that was there keeps standing in
+    Install({r.path, r.bucket}, r.surface, r.opaque);
+  }
 }
 
 void Painter::BeginFrame() {
   ++frame_;
-  for (RasterResult& r : rasteriser_->Take()) {
-    if (!r.surface) continue;  // the size that was there keeps standing in
-    Install({r.path, r.bucket}, r.surface, r.opaque);
-  }
+  TakeFinished();
   Evict();
+}
+
+void Painter::Prefetch(const std::string& path, int w, int h) {
+  if (std::this_thread::get_id() != thread_ || std::max(w, h) < kScreenSizedPicture || !EndsWithSvg(path)) return;
+  const float big = 1e9f;
+  PictureKey key{path, BucketFor(path, {big, big})};
+  auto made = pictures_.lower_bound({path, 0});
+  if (made != pictures_.end() && made->first.path == path) return;  // some size of it is there
+  if (!prefetched_.insert(key).second) return;
+  rasteriser_->Request(key.path, key.bucket);
 }
 
 void Painter::Evict() {

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,13 @@ class Painter {
   // as its largest picture rather than the sum of them all.
   void BeginGathering();
   void RasteriseGathered();
+  // A picture a scene being loaded names, `w` x `h` as its file declares. One made for the full
+  // reference screen (a level's backdrop, the slowest to rasterise by far) is started on the
+  // worker at the size the screen needs, so that it is made while the rest of the scene loads;
+  // the frame that first needs it waits for it rather than making it again. Calls from another
+  // thread than the painter's are ignored.
+  void Prefetch(const std::string& path, int w, int h);
+  static constexpr int kScreenSizedPicture = 1920;
   bool Gathering() const { return gathering_; }
 
   // Draws a PNG or SVG picture centred on `centerPx`, stretched to `sizePx`, turned clockwise
@@ -172,6 +180,8 @@ class Painter {
   };
 
   Picture* Raster(const std::string& path, int bucket);
+  // Installs what the worker has finished.
+  void TakeFinished();
   void Install(const PictureKey& key, SDL_Surface* surface, bool opaque);
   SDL_Texture* TextureOf(Picture& picture);
   int BucketFor(const std::string& path, SDL_FPoint sizePx) const;
@@ -196,6 +206,8 @@ class Painter {
   std::uint64_t frame_ = 0;
   bool gathering_ = false;
   std::vector<PictureKey> gathered_;
+  std::set<PictureKey> prefetched_;  // asked of the worker by Prefetch, not yet back
+  std::thread::id thread_ = std::this_thread::get_id();
   std::size_t pictureBytes_ = 0, copyBytes_ = 0;
   std::size_t pictureBudget_ = kPictureBudget, copyBudget_ = kCopyBudget;
   std::set<std::string> reported_;

@@ -96,9 +96,14 @@ struct SceneRenderer::Projection {
   }
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), painter_(renderer), overlays_(painter_) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), painter_(renderer), overlays_(painter_) {
+  prefetch_ = AddPictureNamedListener([this](const std::filesystem::path& file, PixelSize size) {
+    painter_.Prefetch(file.string(), size.width, size.height);
+  });
+}
 
 SceneRenderer::~SceneRenderer() {
+  RemovePictureNamedListener(prefetch_);
   for (auto& [key, made] : made_) SDL_DestroyTexture(made.texture);
 }
 

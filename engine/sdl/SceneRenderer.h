@@ -92,6 +92,7 @@ class SceneRenderer {
 
   SDL_Renderer* renderer_;
   Painter painter_;
+  int prefetch_ = 0;  // the listener that hands the painter the pictures a loading scene names
   Overlays overlays_;
   LiquidPass liquid_;
   Blur blur_;

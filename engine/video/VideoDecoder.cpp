@@ -1,5 +1,6 @@
 #include "engine/video/VideoDecoder.h"
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -15,30 +16,28 @@ extern "C" {
 }
 
 #include "engine/core/Log.h"
+#include "engine/video/Ffmpeg.h"
 
 namespace eng {
 namespace {
-
-std::string ErrorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 void Report(const std::string& path, const std::string& what) {
     LogError("video: \"" + path + "\": " + what);
 }
 
-// FFmpeg's own logging would add several lines of its internals per broken file; our
-// single line says what failed and where.
-void SilenceLibraryLog() {
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
+std::atomic<bool> g_picturesWanted{true};
 
 }  // namespace
 
+void SetVideoPicturesWanted(bool wanted) { g_picturesWanted.store(wanted, std::memory_order_relaxed); }
+
+void HoldVideoLibraries() {
+    std::string why;
+    AcquireFfmpeg(why);  // a failure is reported by the video that needs them
+}
+
 struct VideoDecoder::Impl {
+    const Ffmpeg* av = nullptr;  // while loaded for this decoder
     std::string path;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
@@ -63,16 +62,26 @@ struct VideoDecoder::Impl {
     ~Impl() { Release(); }
 
     void Release() {
-        sws_freeContext(scaler);
+        if (av) {
+            av->sws_freeContext(scaler);
+            av->av_frame_free(&converted);
+            av->av_frame_free(&decoded);
+            av->av_packet_free(&packet);
+            av->avcodec_free_context(&codec);
+            av->avformat_close_input(&format);
+            av = nullptr;
+            ReleaseFfmpeg();
+        }
         scaler = nullptr;
-        av_frame_free(&converted);
-        av_frame_free(&decoded);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
         stream = -1;
         hasPending = false;
         pending = VideoFrame{};
+    }
+
+    std::string ErrorText(int code) const {
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av->av_strerror(code, text, sizeof text);
+        return text;
     }
 
     // A failure after opening ends the stream; it is reported once, not once per call.
@@ -83,33 +92,44 @@ struct VideoDecoder::Impl {
         return false;
     }
 
-    bool Convert(VideoFrame& out) {
-        const int w = decoded->width;
-        const int h = decoded->height;
-        if (w <= 0 || h <= 0) return EndWithError("decoded picture has no size");
-        scaler = sws_getCachedContext(scaler, w, h, static_cast<AVPixelFormat>(decoded->format), w, h,
+    bool ToRgba(VideoFrame& out) {
+        const int w = out.w;
+        const int h = out.h;
+        scaler = av->sws_getCachedContext(scaler, w, h, static_cast<AVPixelFormat>(decoded->format), w, h,
                                       AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler) return EndWithError("cannot convert its pixel format to RGBA");
 
         // Convert into an aligned frame first: swscale may write up to its alignment past a row.
         if (converted->width != w || converted->height != h) {
-            av_frame_unref(converted);
+            av->av_frame_unref(converted);
             converted->format = AV_PIX_FMT_RGBA;
             converted->width = w;
             converted->height = h;
-            if (av_frame_get_buffer(converted, 0) < 0) return EndWithError("out of memory for a picture");
+            if (av->av_frame_get_buffer(converted, 0) < 0) return EndWithError("out of memory for a picture");
         }
-        sws_scale(scaler, decoded->data, decoded->linesize, 0, h, converted->data, converted->linesize);
+        av->sws_scale(scaler, decoded->data, decoded->linesize, 0, h, converted->data, converted->linesize);
 
         const size_t row = static_cast<size_t>(w) * 4;
-        out.w = w;
-        out.h = h;
         out.rgba.resize(row * static_cast<size_t>(h));
         for (int y = 0; y < h; ++y) {
             std::memcpy(out.rgba.data() + row * static_cast<size_t>(y),
                         converted->data[0] + static_cast<ptrdiff_t>(converted->linesize[0]) * y, row);
         }
 
+        return true;
+    }
+
+    bool Convert(VideoFrame& out) {
+        const int w = decoded->width;
+        const int h = decoded->height;
+        if (w <= 0 || h <= 0) return EndWithError("decoded picture has no size");
+        out.w = w;
+        out.h = h;
+        if (!g_picturesWanted.load(std::memory_order_relaxed)) {
+            out.rgba.clear();
+        } else if (!ToRgba(out)) {
+            return false;
+        }
         const int64_t ts = decoded->best_effort_timestamp;
         if (ts != AV_NOPTS_VALUE) {
             out.pts = static_cast<double>(ts - startTs) * av_q2d(timeBase);
@@ -122,10 +142,10 @@ struct VideoDecoder::Impl {
 
     bool Decode(VideoFrame& out) {
         while (!ended) {
-            const int got = avcodec_receive_frame(codec, decoded);
+            const int got = av->avcodec_receive_frame(codec, decoded);
             if (got == 0) {
                 const bool ok = Convert(out);
-                av_frame_unref(decoded);
+                av->av_frame_unref(decoded);
                 return ok;
             }
             if (got == AVERROR_EOF) {
@@ -138,22 +158,22 @@ struct VideoDecoder::Impl {
                 return false;
             }
 
-            const int read = av_read_frame(format, packet);
+            const int read = av->av_read_frame(format, packet);
             if (read < 0) {
                 if (read != AVERROR_EOF && !reported) {
                     Report(path, "cannot read further: " + ErrorText(read));
                     reported = true;
                 }
                 // Flush the frames the decoder still holds back.
-                avcodec_send_packet(codec, nullptr);
+                av->avcodec_send_packet(codec, nullptr);
                 draining = true;
                 continue;
             }
             if (packet->stream_index == stream) {
                 // A damaged packet is dropped; the decoder recovers at the next one it can use.
-                avcodec_send_packet(codec, packet);
+                av->avcodec_send_packet(codec, packet);
             }
-            av_packet_unref(packet);
+            av->av_packet_unref(packet);
         }
         return false;
     }
@@ -165,26 +185,32 @@ struct VideoDecoder::Impl {
             Report(path, std::filesystem::exists(file, error) ? "not a file" : "file not found");
             return false;
         }
+        std::string why;
+        av = AcquireFfmpeg(why);
+        if (!av) {
+            Report(path, why);
+            return false;
+        }
 
         // Local files only: the "file:" prefix stops a name with a colon from being read as a
         // protocol, and the white list stops the container from pulling in anything else.
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        av->av_dict_set(&options, "protocol_whitelist", "file", 0);
         const std::string url = "file:" + file;
-        const int opened = avformat_open_input(&format, url.c_str(), nullptr, &options);
-        av_dict_free(&options);
+        const int opened = av->avformat_open_input(&format, url.c_str(), nullptr, &options);
+        av->av_dict_free(&options);
         if (opened < 0) {
             Report(path, "cannot open: " + ErrorText(opened));
             return false;
         }
-        const int info = avformat_find_stream_info(format, nullptr);
+        const int info = av->avformat_find_stream_info(format, nullptr);
         if (info < 0) {
             Report(path, "cannot read its streams: " + ErrorText(info));
             return false;
         }
 
         const AVCodec* decoder = nullptr;
-        stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+        stream = av->av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
         if (stream < 0) {
             Report(path, stream == AVERROR_DECODER_NOT_FOUND ? "no decoder for its video codec"
                                                              : "no video stream");
@@ -195,12 +221,12 @@ struct VideoDecoder::Impl {
             if (static_cast<int>(i) != stream) format->streams[i]->discard = AVDISCARD_ALL;
         }
 
-        codec = avcodec_alloc_context3(decoder);
-        if (!codec || avcodec_parameters_to_context(codec, video->codecpar) < 0) {
+        codec = av->avcodec_alloc_context3(decoder);
+        if (!codec || av->avcodec_parameters_to_context(codec, video->codecpar) < 0) {
             Report(path, "cannot set up its video decoder");
             return false;
         }
-        const int ready = avcodec_open2(codec, decoder, nullptr);
+        const int ready = av->avcodec_open2(codec, decoder, nullptr);
         if (ready < 0) {
             Report(path, "cannot open its video decoder: " + ErrorText(ready));
             return false;
@@ -219,9 +245,9 @@ struct VideoDecoder::Impl {
         if (rate.num <= 0 || rate.den <= 0) rate = video->r_frame_rate;
         if (rate.num > 0 && rate.den > 0) frameRate = av_q2d(rate);
 
-        packet = av_packet_alloc();
-        decoded = av_frame_alloc();
-        converted = av_frame_alloc();
+        packet = av->av_packet_alloc();
+        decoded = av->av_frame_alloc();
+        converted = av->av_frame_alloc();
         if (!packet || !decoded || !converted) {
             Report(path, "out of memory");
             return false;
@@ -246,7 +272,6 @@ VideoDecoder::VideoDecoder(VideoDecoder&&) noexcept = default;
 VideoDecoder& VideoDecoder::operator=(VideoDecoder&&) noexcept = default;
 
 bool VideoDecoder::Open(const std::string& path) {
-    SilenceLibraryLog();
     impl_ = std::make_unique<Impl>();
     if (impl_->Open(path)) return true;
     impl_->Release();

@@ -16,6 +16,16 @@ struct VideoFrame {
     std::vector<uint8_t> rgba;
 };
 
+// FFmpeg is loaded when a video opens and let go when the last one closes, unless it is held:
+// this loads it now, blocking, and keeps it until the program ends. The desktop window holds it
+// from a worker thread as it opens, so that no video in it waits for the libraries to load.
+void HoldVideoLibraries();
+
+// Whether decoded frames carry their pixels (they do unless told): a run that draws nothing (a
+// headless one) turns them off, and its frames then hold only their size and time, so that the
+// splash costs it no picture conversions and no megabytes of pixels nobody looks at.
+void SetVideoPicturesWanted(bool wanted);
+
 // Reads the first video stream of a local file (MP4 / H.264 in practice) frame by frame.
 // Failures never throw: they log one error line "video: ..." naming the file and return false.
 class VideoDecoder {

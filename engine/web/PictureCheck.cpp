@@ -3,14 +3,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/avutil.h>
-#include <libavutil/frame.h>
-}
+#include "engine/video/Ffmpeg.h"
 
 namespace eng {
 namespace {
@@ -53,16 +48,6 @@ std::optional<PictureDimensions> JpegHeader(std::string_view b) {
   return std::nullopt;
 }
 
-struct CodecContextFree {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct PacketFree {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct FrameFree {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-
 bool Fail(std::string* why, std::string text) {
   if (why) *why = std::move(text);
   return false;
@@ -70,25 +55,33 @@ bool Fail(std::string* why, std::string text) {
 
 // Decodes the whole picture; a damaged or cut-off one fails.
 bool Decodes(std::string_view bytes, AVCodecID id, const PictureDimensions& declared, std::string* why) {
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-  const AVCodec* codec = avcodec_find_decoder(id);
+  std::string unloaded;
+  const Ffmpeg* av = AcquireFfmpeg(unloaded);
+  if (!av) return Fail(why, unloaded);
+  // Freed in this order before the libraries are let go.
+  struct Release {
+    ~Release() { ReleaseFfmpeg(); }
+  } release;
+  auto freeContext = [av](AVCodecContext* c) { av->avcodec_free_context(&c); };
+  auto freePacket = [av](AVPacket* p) { av->av_packet_free(&p); };
+  auto freeFrame = [av](AVFrame* f) { av->av_frame_free(&f); };
+  const AVCodec* codec = av->avcodec_find_decoder(id);
   if (!codec) return Fail(why, "no decoder for this kind of picture");
-  std::unique_ptr<AVCodecContext, CodecContextFree> context(avcodec_alloc_context3(codec));
-  std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-  std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+  std::unique_ptr<AVCodecContext, decltype(freeContext)> context(av->avcodec_alloc_context3(codec), freeContext);
+  std::unique_ptr<AVPacket, decltype(freePacket)> packet(av->av_packet_alloc(), freePacket);
+  std::unique_ptr<AVFrame, decltype(freeFrame)> frame(av->av_frame_alloc(), freeFrame);
   if (!context || !packet || !frame) return Fail(why, "out of memory");
   context->err_recognition = AV_EF_EXPLODE | AV_EF_CRCCHECK | AV_EF_BITSTREAM;
   context->thread_count = 1;
-  if (avcodec_open2(context.get(), codec, nullptr) < 0) return Fail(why, "the decoder could not start");
+  if (av->avcodec_open2(context.get(), codec, nullptr) < 0) return Fail(why, "the decoder could not start");
   // The decoder reads a little past the end of its input: the padding it asks for is zeroed.
   std::vector<std::uint8_t> padded(bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
   std::memcpy(padded.data(), bytes.data(), bytes.size());
   packet->data = padded.data();
   packet->size = int(bytes.size());
-  if (avcodec_send_packet(context.get(), packet.get()) < 0) return Fail(why, "it does not decode");
-  avcodec_send_packet(context.get(), nullptr);
-  if (avcodec_receive_frame(context.get(), frame.get()) < 0) return Fail(why, "it does not decode");
+  if (av->avcodec_send_packet(context.get(), packet.get()) < 0) return Fail(why, "it does not decode");
+  av->avcodec_send_packet(context.get(), nullptr);
+  if (av->avcodec_receive_frame(context.get(), frame.get()) < 0) return Fail(why, "it does not decode");
   if (frame->width != declared.width || frame->height != declared.height)
     return Fail(why, "it decodes to another size than it declares");
   if (frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT))

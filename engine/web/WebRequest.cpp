@@ -71,11 +71,9 @@ struct CurlWebClient::Transfer {
   }
 };
 
-CurlWebClient::CurlWebClient() {
-  InitCurlOnce();
-  multi_ = curl_multi_init();
-  if (!multi_) LogError("web: libcurl multi handle could not be created");
-}
+// libcurl (and the TLS library it sets up, a couple of megabytes) is started by the first request:
+// a run that fetches nothing (the shipped configuration, a headless run) never pays for it.
+CurlWebClient::CurlWebClient() = default;
 
 CurlWebClient::~CurlWebClient() {
   for (auto& [id, transfer] : active_) {
@@ -101,6 +99,12 @@ WebRequestId CurlWebClient::Get(std::string url, WebCallback callback, WebKind k
     return id;
   };
   if (!IsFetchableUrl(url)) return refuse("refused address, only http, https and file are fetched");
+  if (!multi_ && !started_) {
+    started_ = true;
+    InitCurlOnce();
+    multi_ = curl_multi_init();
+    if (!multi_) LogError("web: libcurl multi handle could not be created");
+  }
   if (!multi_) return refuse("no web client");
 
   auto transfer = std::make_unique<Transfer>();

@@ -91,6 +91,7 @@ class CurlWebClient final : public WebClient {
   void Finish(Transfer& transfer, int curlCode);
 
   void* multi_ = nullptr;
+  bool started_ = false;  // libcurl set up, by the first request
   WebRequestId nextId_ = 1;
   std::map<WebRequestId, std::unique_ptr<Transfer>> active_;
   std::deque<Finished> finished_;

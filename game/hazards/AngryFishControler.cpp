@@ -56,7 +56,15 @@ bool AngryFishControler::FillPath(int group) {
 void AngryFishControler::InitiPath(int group) { FillPath(group); }
 
 void AngryFishControler::SetPath(int group) {
+  if (killed_) return;
   if (FillPath(group)) Startactionnow = true;
+}
+
+void AngryFishControler::WakeOnPath(int group) {
+  if (killed_) return;
+  SetPath(group);
+  Startactionnow = true;
+  Isdead = false;
 }
 
 void AngryFishControler::Frame() {
@@ -87,6 +95,8 @@ void AngryFishControler::TriggerEnter(eng::Collider2D& other) {
   }
   if (tag != "Lava" && tag != "Obstacle" && tag != "Bomb" && tag != "Arrow") return;
   Isdead = true;
+  killed_ = true;
+  Startactionnow = false;
   eng::SetActive(Effect, true);
   Trigger("Die");
   hazards::DisableColliders(object(), true);
@@ -107,6 +117,8 @@ void AngryFishControler::TriggerEnter(eng::Collider2D& other) {
 
 void AngryFishControler::Die() {
   Isdead = true;
+  killed_ = true;
+  Startactionnow = false;
   eng::SetActive(Effect, true);
   Trigger("Die");
   hazards::DisableColliders(object());

@@ -35,6 +35,11 @@ class AngryFishControler : public Interactableobj {
   // Fills the path of group `group` and sets off (SetPath) or waits (InitiPath).
   void SetPath(int group);
   void InitiPath(int group);
+  // A trigger zone the hero walks into: a fish left lying still in the scene (`Isdead` set there)
+  // wakes and swims `group`; one that has been killed stays dead where it lies.
+  void WakeOnPath(int group);
+  // Killed in play (lava, a blade, a bomb, an arrow, a cloud, a laser): final for the level.
+  bool Killed() const { return killed_; }
   void KillTheFish();
   void DestroySelf();
   void DisableObject();
@@ -50,5 +55,6 @@ class AngryFishControler : public Interactableobj {
  private:
   bool FillPath(int group);
   void Die();
+  bool killed_ = false;
   void Trigger(const std::string& name);
 };

@@ -26,11 +26,7 @@ void CheckTrigger::TriggerEnter(eng::Collider2D& other) {
   const std::string& tag = o.tag;
   if (tag == "Player") {
     if (Sharkreff) Sharkreff->SetPath(SharkPathIndex, false);
-    if (AngryFishReff) {
-      AngryFishReff->SetPath(AngryFishPathIndex);
-      AngryFishReff->Startactionnow = true;
-      AngryFishReff->Isdead = false;
-    }
+    if (AngryFishReff) AngryFishReff->WakeOnPath(AngryFishPathIndex);
     Invoke("DisableObjects", DisableTime);
   } else if (tag == "Shark") {
     if (!Sharkreff) return;

@@ -63,6 +63,8 @@ void SharkControler::Trigger(const std::string& name) {
 }
 
 void SharkControler::SetPath(int group, bool reverse) {
+  // A dead shark stays where it died, facing the way it died.
+  if (Isdead) return;
   if (group < 0 || size_t(group) >= WayPoints.size()) return;
   Path.clear();
   if (eng::Object* g = WayPoints[size_t(group)].get()) {

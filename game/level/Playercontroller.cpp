@@ -8,6 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/core/Settingspagehandler.h"
 #include "game/core/SoundManager.h"
 #include "game/core/Vibration.h"
@@ -132,6 +134,57 @@ void Playercontroller::Movetonextpointfunc(int checkpoint) {
   }
   reg->Currentindexvalue += 1;
   if (cam) cam->Cameraorthographicsizevalue = cp->Cameraorthographicvalue;
+}
+
+namespace {
+
+// Something the hero cannot walk through: a solid collider that holds its place (a wall, a gate,
+// a pin bar), not one of the hazards that fall or swim into him, nor the hero himself.
+bool Stands(const eng::Collider2D& c, const eng::Object& hero) {
+  if (c.isTrigger) return false;
+  const eng::Object& o = c.object();
+  for (const eng::Object* p = &o; p; p = p->parent())
+    if (p == &hero) return false;
+  static const char* const kMet[] = {"Player", "Lava", "water", "Bomb", "Obstacle", "stones", "Shark", "Arrow"};
+  for (const char* tag : kMet)
+    if (o.tag == tag) return false;
+  const eng::Rigidbody2D* body = c.attachedRigidbody();
+  return !body || body->bodyType != eng::BodyType::Dynamic;
+}
+
+// Whether the line from `from` to `to` crosses a collider that stands.
+bool Blocked(eng::Vec2 from, eng::Vec2 to, const eng::Object& hero) {
+  eng::Vec2 d = to - from;
+  float left = d.Length();
+  if (left <= 1e-4f) return false;
+  eng::Vec2 dir = d * (1 / left);
+  // A ray stops at the first thing; past a drop or a creature it looks on for a wall behind.
+  for (int guard = 0; guard < 32 && left > 0; ++guard) {
+    eng::RaycastHit2D hit = eng::Physics2D::Raycast(from, dir, left);
+    if (!hit) return false;
+    if (Stands(*hit.collider, hero)) return true;
+    const float step = hit.distance + 0.01f;
+    from = from + dir * step;
+    left -= step;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Playercontroller::WayIsClear(int checkpoint) const {
+  Pointhandler* reg = Registry();
+  if (!reg || checkpoint < 0 || checkpoint >= int(reg->Allpoints.size())) return true;
+  Checkpoint* cp = reg->Allpoints[size_t(checkpoint)].get();
+  if (!cp) return true;
+  const eng::Object& hero = object();
+  eng::Vec3 here = hero.position();
+  for (const eng::Vec3& next : cp->Waypoints()) {
+    for (float up : {0.3f, 0.75f, 1.2f})
+      if (Blocked({here.x, here.y + up}, {next.x, next.y + up}, hero)) return false;
+    here = next;
+  }
+  return true;
 }
 
 void Playercontroller::Changetargetnow() { Movetonextpointfunc(Pointhandler::GetCurrentindexvalue()); }

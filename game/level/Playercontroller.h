@@ -58,6 +58,11 @@ class Playercontroller : public eng::Component {
   void MovePlayer();
   void Movetonextpointfunc(int checkpoint);
   void Changetargetnow();
+  // Whether the walk to `checkpoint` would take the hero through something solid that stands:
+  // a wall, a closed gate or a pin bar still in place (not a drop, a falling stone, a bomb or a
+  // creature, which he meets as they come). Looks along the straight lines from where he stands
+  // through the checkpoint's waypoints, at his knees, waist and head.
+  bool WayIsClear(int checkpoint) const;
   void SetPlayerAnim(std::string name);
   void LaserHit();
   void Showlevelfail();

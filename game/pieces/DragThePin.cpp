@@ -38,6 +38,7 @@ void DragThePin::PointerDown() {
   ShowState();
   if (!Isdrag) {
     isMove = false;
+    waitingToSend_ = false;
     return;
   }
   if (AngryFishReff) {
@@ -53,7 +54,9 @@ void DragThePin::PointerDown() {
 }
 
 void DragThePin::Frame() {
-  if (pieces::HeroIsDead() || !Pin) return;
+  if (pieces::HeroIsDead()) return;
+  if (waitingToSend_ && Isdrag) MoveThePlayer();
+  if (!Pin) return;
   const eng::Handle<eng::Object>& target = Isdrag ? FinalPosi : InitalPosi;
   if (!target) return;
   float t = world().time().deltaTime * speed;
@@ -69,7 +72,12 @@ void DragThePin::Frame() {
 }
 
 void DragThePin::MoveThePlayer() {
+  waitingToSend_ = false;
   if (!Playercontroller::Obj) return;
+  if (Moveindexvalue >= 1 && !Playercontroller::Obj->WayIsClear(Moveindexvalue)) {
+    waitingToSend_ = true;
+    return;
+  }
   if (Moveindexvalue >= 1) pieces::MoveHero(Moveindexvalue);
   if (isPlayerParent) Playercontroller::Obj->object().SetParent(nullptr);
 }

@@ -29,6 +29,9 @@ class DragThePin : public eng::Component {
   eng::Handle<::SharkControler> SharkReff;
   int SharkMoveIndex = 0;
 
+  // Sends the hero on, off the platform he rode. While a wall, a closed gate or a pin bar still
+  // stands across his way the send waits, tried again each frame, until the way opens or the pin
+  // is pushed back in.
   void MoveThePlayer();
 
   void PointerDown() override;
@@ -39,4 +42,5 @@ class DragThePin : public eng::Component {
 
  private:
   void ShowState();
+  bool waitingToSend_ = false;
 };

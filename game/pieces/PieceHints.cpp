@@ -5,6 +5,9 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSpace.h"
+#include "game/level/IngameUIhandler.h"
 #include "game/level/Levelshandler.h"
 #include "game/pieces/ArrowButtonController.h"
 #include "game/pieces/DragTheObject.h"
@@ -17,6 +20,8 @@ PE_COMPONENT(PieceHints, eng::Component) {
   t.Field("Label", &PieceHints::Label);
   t.Field("ShowAfter", &PieceHints::ShowAfter);
   t.Field("ShowFor", &PieceHints::ShowFor);
+  t.Field("RowMargin", &PieceHints::RowMargin);
+  t.Field("LabelSize", &PieceHints::LabelSize);
   t.Method("ShowNewKind", &PieceHints::ShowNewKind);
   t.Method("HideHint", &PieceHints::HideHint);
 }
@@ -88,9 +93,10 @@ void PieceHints::ShowNewKind() {
   eng::prefs().SetInt(KeyOf(found->kind), 1);
   if (Label) Label->text = TextOf(found->kind);
   eng::SetActive(Banner, true);
+  PlaceBanner();
   if (eng::Object* banner = Banner.get()) {
     banner->SetLocalScale({1, 1, 1});
-    eng::Tween::PunchScale(*banner, {0.12f, 0.12f, 0}, 0.4f);
+    eng::Tween::PunchScale(*banner, {0.12f, 0.08f, 0}, 0.4f);
   }
   // The piece bounces to show which it is: its ring, or the piece itself.
   eng::Object* show = found->piece;
@@ -102,6 +108,33 @@ void PieceHints::ShowNewKind() {
   eng::Tween::PunchScale(*show, {0.35f, 0.35f, 0}, 0.6f);
   CancelInvoke("HideHint");
   Invoke("HideHint", ShowFor);
+}
+
+// Over the bottom row: from the screen's left edge to the skip button, as tall as the button and
+// level with it. Both keep to the screen's bottom on a tall phone (their anchors are the same), so
+// once the banner has been switched on and placed it stays beside the button.
+void PieceHints::PlaceBanner() {
+  eng::Object* banner = Banner.get();
+  if (!banner) return;
+  auto* rect = banner->GetComponent<eng::UIRect>();
+  IngameUIhandler* hud = GetComponent<IngameUIhandler>();
+  if (!hud) hud = IngameUIhandler::Instance();
+  eng::Object* skip = hud ? hud->SkipButton.get() : nullptr;
+  auto* skipRect = skip ? skip->GetComponent<eng::UIRect>() : nullptr;
+  if (!rect || !skipRect) return;
+  const float halfWidth = eng::CanvasSpace::kWidth / 2;
+  const eng::Vec3 at = skip->localPosition();
+  const float left = -halfWidth + RowMargin;
+  const float right = skip->activeInHierarchy() ? at.x - skipRect->size.x / 2 - RowMargin : halfWidth - RowMargin;
+  if (right - left < 100) return;
+  // A little lower than the button, so that its bounce stays within the row.
+  rect->size = {right - left, skipRect->size.y - RowMargin};
+  banner->SetLocalPosition({(left + right) / 2, at.y, banner->localPosition().z});
+  if (Label) {
+    Label->fontSize = LabelSize;
+    if (auto* labelRect = Label->GetComponent<eng::UIRect>())
+      labelRect->size = {rect->size.x - 2 * RowMargin, rect->size.y};
+  }
 }
 
 void PieceHints::HideHint() { eng::SetActive(Banner, false); }

@@ -18,6 +18,10 @@ class PieceHints : public eng::Component {
 
   eng::Handle<eng::Object> Banner;  // shown with the hint, hidden again after `ShowFor`
   eng::Handle<eng::Text> Label;
+  // The banner sits in the HUD's bottom row, beside the skip button (across the whole row when
+  // there is none), where no chamber reaches: the camera frames every level above that row.
+  float RowMargin = 20;    // canvas units from the screen's edge and from the skip button
+  float LabelSize = 36;    // the label's font size there
   float ShowAfter = 1.5f;  // seconds after the level opens: the camera has flown in
   float ShowFor = 5.f;
 
@@ -37,4 +41,7 @@ class PieceHints : public eng::Component {
  protected:
   void Created() override;
   void Started() override;
+
+ private:
+  void PlaceBanner();
 };

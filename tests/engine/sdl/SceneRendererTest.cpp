@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "tests/engine/sdl/SceneFixture.h"
@@ -166,4 +168,48 @@ TEST_F(SceneRendererTest, PressedButtonDrawsSmaller) {
 }
 
 }  // namespace
+
+// A backdrop made for the whole reference screen is started on the painter's worker while the
+// scene that names it loads, and the first frame drawn from it is the frame a painter that saw
+// nothing beforehand draws.
+TEST_F(SceneRendererTest, MakesAScreenSizedBackdropWhileItsSceneLoadsAndDrawsItAlike) {
+  content.Write("pictures/backdrop.svg",
+                R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1080" height="1920" viewBox="0 0 1080 1920">)svg"
+                R"svg(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1920" gradientUnits="userSpaceOnUse">)svg"
+                R"svg(<stop offset="0" stop-color="#2e2770"/><stop offset="1" stop-color="#d0c020"/></linearGradient></defs>)svg"
+                R"svg(<rect x="0" y="0" width="1080" height="1920" fill="url(#g)"/>)svg"
+                R"svg(<circle cx="300" cy="500" r="40" fill="#ffffff"/></svg>)svg");
+  const std::string scene = R"({"objects": [)" + Camera() +
+                            R"(, {"name": "Back", "components": [{"type": "SpriteRenderer", "sprite": "backdrop",
+                                 "size": [11.25, 20]}]}]})";
+  auto frame = [&](bool rendererBeforeLoad) {
+    std::unique_ptr<SceneRenderer> renderer;
+    if (rendererBeforeLoad) renderer = std::make_unique<SceneRenderer>(canvas.Renderer());
+    rt.reset();
+    rt = std::make_unique<Runtime>(RuntimeOptions{content.Path("")});
+    rt->LoadSceneJson(scene);
+    if (rendererBeforeLoad) {
+      renderer->painter().FinishRasterising();
+      EXPECT_GT(renderer->painter().PictureBytes(), 0u) << "nothing was made while the scene loaded";
+    } else {
+      renderer = std::make_unique<SceneRenderer>(canvas.Renderer());
+    }
+    rt->Step(1);
+    renderer->Draw(rt->world(), {0, 0, kW, kH});
+    std::vector<SDL_Color> pixels;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) pixels.push_back(canvas.At(x, y));
+    return pixels;
+  };
+  std::vector<SDL_Color> made = frame(true), fresh = frame(false);
+  ASSERT_EQ(made.size(), fresh.size());
+  int differ = 0;
+  for (std::size_t i = 0; i < made.size(); ++i)
+    differ += made[i].r != fresh[i].r || made[i].g != fresh[i].g || made[i].b != fresh[i].b;
+  EXPECT_EQ(differ, 0);
+  // Dark at the top of the gradient.
+  SDL_Color top = made[std::size_t(2) * kW + kW / 2];
+  EXPECT_LT(top.r, 80);
+}
+
 }  // namespace eng::sdl

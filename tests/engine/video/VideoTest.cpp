@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/video/Ffmpeg.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 
@@ -238,6 +239,59 @@ TEST(VideoPlayerTest, StopEndsPlaybackWithoutTheFinishedCall) {
     player.Update(60.0);
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_EQ(finished, 0);
+}
+
+
+bool FfmpegMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libavformat.so") != std::string::npos) return true;
+    return false;
+}
+
+// FFmpeg is loaded for a video and let go after it (unless something holds it, as the desktop
+// window does), and a later video loads it again.
+TEST(VideoDecoderTest, LoadsItsLibrariesForAVideoAndLetsThemGoAfter) {
+    const bool held = FfmpegMapped();
+    for (int round = 0; round < 2; ++round) {
+        VideoDecoder decoder;
+        ASSERT_TRUE(decoder.Open(SplashPath())) << "round " << round;
+        EXPECT_TRUE(FfmpegMapped());
+        VideoFrame frame;
+        EXPECT_TRUE(decoder.Next(frame));
+        EXPECT_EQ(frame.w, 540);
+        decoder.Close();
+        if (!held && kFfmpegUnloads) {
+            EXPECT_FALSE(FfmpegMapped()) << "round " << round;
+        }
+    }
+}
+
+
+// A run that draws nothing decodes the same frames at the same times, without their pixels.
+TEST(VideoDecoderTest, FramesWithoutPicturesKeepTheirSizesAndTimes) {
+    auto times = [](bool pictures, size_t& bytes) {
+        SetVideoPicturesWanted(pictures);
+        std::vector<double> pts;
+        VideoDecoder decoder;
+        EXPECT_TRUE(decoder.Open(SplashPath()));
+        VideoFrame frame;
+        bytes = 0;
+        while (decoder.Next(frame)) {
+            EXPECT_EQ(frame.w, 540);
+            EXPECT_EQ(frame.h, 960);
+            pts.push_back(frame.pts);
+            bytes += frame.rgba.size();
+        }
+        SetVideoPicturesWanted(true);
+        return pts;
+    };
+    size_t withBytes = 0, withoutBytes = 0;
+    const std::vector<double> with = times(true, withBytes), without = times(false, withoutBytes);
+    EXPECT_EQ(with, without);
+    EXPECT_EQ(withBytes, with.size() * 540 * 960 * 4);
+    EXPECT_EQ(withoutBytes, 0u);
 }
 
 }  // namespace

@@ -491,6 +491,47 @@ TEST_F(Hazards, ALaserThroughAZoneKillsItsCreatures) {
   EXPECT_TRUE(C<AngryFishControler>("Fi").Isdead);
 }
 
+// A creature "K" of `type` at (6, 0.75), alive, whose zone "Z" (far away until a case moves it
+// under the hero) sends it along "G" straight at the hero standing at (2, 0).
+std::string CreatureWithZone(const std::string& type) {
+  const std::string ref = type == "SharkControler" ? "Sharkreff" : "AngryFishReff";
+  return R"({"name": "G", "components": [{"type": "Checkpoint", "Assignspeedtoplayer": 3}], "children": [
+        {"name": "W0", "position": [6, 0.75]}, {"name": "W1", "position": [2, 0.75]}]},
+    {"name": "K", "tag": "Shark", "position": [6, 0.75], "components": [
+      {"type": "Rigidbody2D", "bodyType": 1}, {"type": "BoxCollider2D", "isTrigger": true, "size": [0.5, 0.5]},
+      {"type": ")" + type + R"(", "WayPoints": [{"ref": "G"}]}]},
+    {"name": "Z", "position": [40, 0.75], "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [0.4, 1]},
+      {"type": "CheckTrigger", ")" + ref + R"(": {"ref": "K"}}]})";
+}
+
+// Whatever killed it, a creature stays dead where it lies: the zone the hero walks into later
+// neither starts it on its path nor lets it bite.
+TEST_F(Hazards, AKilledCreatureStaysDeadWhenTheHeroWalksIntoItsZone) {
+  for (const char* type : {"AngryFishControler", "SharkControler"}) {
+    for (const char* cause : {"lava", "laser", "cloud"}) {
+      SCOPED_TRACE(std::string(type) + " killed by " + cause);
+      LoadAndFinishFirstWalk(CreatureWithZone(type) + (std::string(cause) == "lava" ? "," + Falling("Hit", "Lava", 6) : ""));
+      auto& creature = *Get("K").GetComponent<Interactableobj>();
+      if (std::string(cause) == "laser") C<CheckTrigger>("Z").KillTheFish();
+      if (std::string(cause) == "cloud") {
+        if (auto* fish = Get("K").GetComponent<AngryFishControler>()) fish->DestroySelf();
+        if (auto* shark = Get("K").GetComponent<SharkControler>()) shark->DestroySelf();
+      }
+      Run(1.5f);
+      ASSERT_TRUE(creature.Isdead);
+      const eng::Vec3 lies = Get("K").position();
+      const float facing = Get("K").localScale().x;
+      Get("Z").SetPosition({2, 0.75f, 0});  // the zone comes to the hero
+      Run(2);
+      EXPECT_TRUE(creature.Isdead);
+      EXPECT_FALSE(creature.Startactionnow);
+      EXPECT_EQ(Get("K").position().x, lies.x);
+      EXPECT_EQ(Get("K").localScale().x, facing);
+      EXPECT_FALSE(Playercontroller::Isdead);
+    }
+  }
+}
+
 TEST_F(Hazards, ASoundOnStartPlaysOnItsOwnSourceOrTheEffectsChannel) {
   LoadAndFinishFirstWalk(R"({"name": "Own", "components": [{"type": "AudioSource", "playOnAwake": false},
         {"type": "CheckSound", "clip": "Fan", "audiosource": {"ref": "Own"}, "LoopType": true}]},

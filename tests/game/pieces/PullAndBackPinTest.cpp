@@ -168,4 +168,68 @@ TEST_F(DraggedPin, LongFramesBringItToTheMarkerWithoutSwingingPastAndStillSendTh
   EXPECT_EQ(HeroSentTo(), "C2");
 }
 
+// A tap pin "D" that sends the hero from (-4, -8) to C2 at (0, -8), with "Across" standing on
+// the way at x = -2: a wall, a closed gate's bar, or something the hero only meets there.
+class TapPinSendingTheHero : public test::PieceTest {
+ protected:
+  void LoadWith(const std::string& across) {
+    Load(R"({"prefab": "prefabs/pieces/DragThePin", "name": "D", "components": {"DragThePin":
+              {"Moveindexvalue": 2, "MoveTime": 0.2}}},
+            {"name": "Across", "position": [-2, -7.5], )" + across + "}");
+  }
+  DragThePin& pin() { return rt.Get<DragThePin>("D"); }
+  float HeroX() { return rt.Get("Hero").position().x; }
+};
+
+TEST_F(TapPinSendingTheHero, WaitsWhileAWallOrAClosedGateStandsAcrossTheWayAndGoesOnceItOpens) {
+  const char* standing[] = {
+      R"("components": [{"type": "BoxCollider2D", "size": [0.4, 3]}])",  // a wall
+      R"("tag": "pin", "components": [{"type": "Rigidbody2D", "bodyType": 1},
+          {"type": "BoxCollider2D", "size": [0.4, 3]}])",  // a sliding pin's bar, not pulled yet
+  };
+  for (const char* across : standing) {
+    SCOPED_TRACE(across);
+    LoadWith(across);
+    input::Tap(rt, {0, 0});
+    rt.StepSeconds(3);
+    EXPECT_TRUE(pin().isMove);  // the pin is out, the hero waits where he stands
+    EXPECT_EQ(HeroSentTo(), "");
+    EXPECT_NEAR(HeroX(), -4, 1e-3f);
+    rt.Get("Across").SetActive(false);  // the gate is pulled
+    rt.StepSeconds(0.1f);
+    EXPECT_EQ(HeroSentTo(), "C2");
+    rt.StepSeconds(4.5f);
+    EXPECT_NEAR(HeroX(), 0, 0.11f);
+  }
+}
+
+TEST_F(TapPinSendingTheHero, PushedBackInWhileTheHeroWaitsItNoLongerSendsHim) {
+  LoadWith(R"("components": [{"type": "BoxCollider2D", "size": [0.4, 3]}])");
+  input::Tap(rt, {0, 0});
+  rt.StepSeconds(3);
+  input::Tap(rt, {0, 0});
+  rt.Get("Across").SetActive(false);
+  rt.StepSeconds(2);
+  EXPECT_EQ(HeroSentTo(), "");
+  EXPECT_NEAR(HeroX(), -4, 1e-3f);
+}
+
+TEST_F(TapPinSendingTheHero, GoesAtOnceWhenOnlyAZoneADropOrAFallingThingIsOnTheWay) {
+  const char* met[] = {
+      R"("components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [0.4, 3]}])",
+      R"("tag": "Lava", "components": [{"type": "Rigidbody2D", "gravityScale": 0},
+          {"type": "CircleCollider2D", "radius": 0.3}])",
+      R"("tag": "stones", "components": [{"type": "Rigidbody2D", "bodyType": 1},
+          {"type": "BoxCollider2D", "size": [0.4, 3]}])",
+  };
+  for (const char* across : met) {
+    SCOPED_TRACE(across);
+    LoadWith(across);
+    input::Tap(rt, {0, 0});
+    rt.StepSeconds(3);
+    EXPECT_EQ(HeroSentTo(), "C2");
+    EXPECT_GT(HeroX(), -3.5f);
+  }
+}
+
 }  // namespace
