@@ -1,10 +1,11 @@
-// The level checker's full search, two workers side by side (the goal: the whole chapter in
-// under a minute on two cores): the shipped level with the most pieces, and a level of five
-// sliding pins where four release nothing and any order of them leads on. Counters: simulated
-// game seconds per wall second and the plays simulated.
+// The level checker's full search, two workers side by side (the goal: every shipped level in
+// well under a minute on two cores): the shipped level with the most pieces, every shipped level,
+// and a level of five sliding pins where four release nothing and any order of them leads on.
+// Counters: simulated game seconds per wall second and the plays simulated.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/levelcheck/LevelChecker.h"
 
@@ -71,14 +72,46 @@ void BM_CheckLargestShippedLevel(benchmark::State& state) {
   }
   int largest = 1;
   size_t most = 0;
+  levelcheck::LevelScenes scenes({});
   for (int level = 1; level <= count; ++level) {
-    levelcheck::Play first = levelcheck::Simulate({}, level, {}, {});
+    levelcheck::Play first = levelcheck::Simulate({}, level, {}, {}, scenes.For(level));
     if (first.pieces.size() > most) most = first.pieces.size(), largest = level;
   }
   state.SetLabel("level " + std::to_string(largest) + ", " + std::to_string(most) + " pieces");
   Search(state, {}, largest);
 }
 BENCHMARK(BM_CheckLargestShippedLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every shipped level, as the test of the level set's rules checks them in CI on two cores.
+void BM_CheckShippedLevels(benchmark::State& state) {
+  levelcheck::CheckSettings settings;
+  settings.jobs = kJobs;
+  levelcheck::LevelChecker checker({}, settings);
+  std::string error;
+  int count = checker.CountLevels(error);
+  if (count == 0) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<int> levels;
+  for (int level = 1; level <= count; ++level) levels.push_back(level);
+  double simulated = 0;
+  int plays = 0;
+  for (auto _ : state) {
+    for (const levelcheck::LevelReport& r : checker.Check(levels)) {
+      if (!r.error.empty()) {
+        state.SkipWithError(r.error.c_str());
+        return;
+      }
+      simulated += r.simulatedSeconds;
+      plays += r.simulations;
+    }
+  }
+  state.SetLabel(std::to_string(count) + " levels");
+  state.counters["game_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["plays"] = benchmark::Counter(plays, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CheckShippedLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_CheckFivePinLevel(benchmark::State& state) { Search(state, FivePins(), 1); }
 BENCHMARK(BM_CheckFivePinLevel)->Unit(benchmark::kMillisecond)->UseRealTime();

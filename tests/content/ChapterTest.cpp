@@ -341,17 +341,17 @@ INSTANTIATE_TEST_SUITE_P(
         Play{41, {"TankPin", "GatePin", "Nozzle", "FloorPin"}, Fate::Won},
         Play{41, {"Nozzle", "TankPin", "GatePin", "FloorPin"}, Fate::Won}, Play{41, {"GatePin"}, Fate::Lava},
         Play{41, {"TankPin", "GatePin", "FloorPin"}, Fate::Gas}, Play{41, {"TrapPin", "TankPin", "GatePin"}, Fate::Lava},
-        Play{42, {"LavaPin", "ShieldPin", "ShieldPin", "GatePin"}, Fate::Won}, Play{42, {"GatePin"}, Fate::Fish},
-        Play{42, {"LavaPin", "GatePin"}, Fate::Crocodile}, Play{42, {"LavaPin", "ShieldPin", "GatePin"}, Fate::Laser},
-        Play{42, {"CrocPin", "LavaPin", "GatePin"}, Fate::Lava},
+        Play{42, {"BladePin", "ShieldPin", "GatePin", "Trapdoor"}, Fate::Won},
+        Play{42, {"GatePin", "ShieldPin", "BladePin", "Trapdoor"}, Fate::Won},
+        Play{42, {"GatePin", "Trapdoor"}, Fate::Laser}, Play{42, {"ShieldPin", "GatePin", "Trapdoor"}, Fate::Blades},
+        Play{42, {"TrapPin", "GatePin"}, Fate::Stone},
         Play{43, {"AcidPin", "FanPin", "GatePin"}, Fate::Won}, Play{43, {"FanPin", "AcidPin", "GatePin"}, Fate::Won},
         Play{43, {"AcidPin", "GatePin"}, Fate::Shark}, Play{43, {"FanPin", "GatePin"}, Fate::Plant},
         Play{43, {"SharkPin", "AcidPin", "GatePin"}, Fate::Shark},
         Play{43, {"TrapPin", "AcidPin", "FanPin", "GatePin"}, Fate::Lava},
-        Play{44, {"BladePin", "ShieldPin", "GatePin", "Trapdoor"}, Fate::Won},
-        Play{44, {"GatePin", "ShieldPin", "BladePin", "Trapdoor"}, Fate::Won},
-        Play{44, {"GatePin", "Trapdoor"}, Fate::Laser}, Play{44, {"ShieldPin", "GatePin", "Trapdoor"}, Fate::Blades},
-        Play{44, {"TrapPin", "GatePin"}, Fate::Stone},
+        Play{44, {"LavaPin", "ShieldPin", "ShieldPin", "GatePin"}, Fate::Won}, Play{44, {"GatePin"}, Fate::Fish},
+        Play{44, {"LavaPin", "GatePin"}, Fate::Crocodile}, Play{44, {"LavaPin", "ShieldPin", "GatePin"}, Fate::Laser},
+        Play{44, {"CrocPin", "LavaPin", "GatePin"}, Fate::Lava},
         Play{45, {"FishPin", "ShieldPin", "TankPin", "Trapdoor"}, Fate::Won},
         Play{45, {"ShieldPin", "TankPin", "Trapdoor"}, Fate::Fish},
         Play{45, {"FishPin", "ShieldPin", "Trapdoor"}, Fate::Lava}, Play{45, {"TrapPin"}, Fate::Stone}),
@@ -390,6 +390,43 @@ INSTANTIATE_TEST_SUITE_P(
         Play{53, {"TankPin", "VentPin", "GatePin", "ExitPin"}, Fate::Won}, Play{53, {"GatePin"}, Fate::Lava},
         Play{53, {"TankPin", "GatePin", "ExitPin"}, Fate::Gas},
         Play{53, {"StonePin", "TankPin", "VentPin", "GatePin", "ExitPin"}, Fate::Stone}),
+    [](const auto& info) {
+      std::string name = "Level" + std::to_string(info.param.level);
+      for (auto& m : info.param.moves) name += m;
+      return name + (info.param.fate == Fate::Won ? "Wins" : "Loses");
+    });
+
+// The finale: chambers of several stretches, each hazard answered by another in its turn, with a
+// piece that looks helpful and is not.
+INSTANTIATE_TEST_SUITE_P(
+    Levels54To60, Chapter,
+    ::testing::Values(
+        Play{54, {"StonePin", "LavaPin", "GatePin", "Trapdoor"}, Fate::Won},
+        Play{54, {"GatePin"}, Fate::Crocodile}, Play{54, {"StonePin", "GatePin", "TrapPin"}, Fate::Stone},
+        Play{54, {"TrapPin", "StonePin", "GatePin", "LavaPin", "Trapdoor"}, Fate::Stone},
+        Play{54, {"StonePin", "GatePin", "Trapdoor"}, Fate::Plant},
+        Play{55, {"BombPin", "StonePin", "GatePin", "DoorPin"}, Fate::Won},
+        Play{55, {"GatePin"}, Fate::Shark}, Play{55, {"BombPin", "GatePin", "DoorPin"}, Fate::Laser},
+        Play{55, {"BombPin", "StonePin", "GatePin", "LavaPin"}, Fate::Lava},
+        Play{55, {"LavaPin", "BombPin", "StonePin", "GatePin"}, Fate::Lava},
+        Play{56, {"StonePin", "Trapdoor", "DrainPin", "Hatch"}, Fate::Won}, Play{56, {"Trapdoor"}, Fate::Crocodile},
+        Play{56, {"StonePin", "Trapdoor", "Hatch"}, Fate::Lava}, Play{56, {"StonePin", "Trapdoor", "TrapPin"}, Fate::Stone},
+        Play{56, {"TrapPin", "StonePin", "Trapdoor", "DrainPin", "Hatch"}, Fate::Stone},
+        Play{57, {"Tap", "LavaPin", "GatePin", "DropPin"}, Fate::Won}, Play{57, {"Tap", "GatePin"}, Fate::Fish},
+        Play{57, {"LavaPin", "GatePin", "DropPin"}, Fate::Lava}, Play{57, {"FishPin", "GatePin"}, Fate::Fish},
+        Play{57, {"Tap", "LavaPin", "GatePin", "FishPin"}, Fate::Lava},
+        Play{58, {"PlanterPin", "PoolPin", "GatePin", "StairPin"}, Fate::Won}, Play{58, {"GatePin"}, Fate::Shark},
+        Play{58, {"PoolPin", "GatePin", "StairPin"}, Fate::Plant},
+        Play{58, {"TrapPin", "PlanterPin", "PoolPin", "GatePin", "StairPin"}, Fate::Stone},
+        Play{59, {"DoorPin", "DoorPin", "TankPin", "StonePin", "GatePin"}, Fate::Won},
+        Play{59, {"TankPin"}, Fate::Lava}, Play{59, {"DoorPin", "TankPin"}, Fate::Lava},
+        Play{59, {"DoorPin", "ShieldPin"}, Fate::Laser}, Play{59, {"ShieldPin", "DoorPin"}, Fate::Laser},
+        Play{59, {"DoorPin", "DoorPin", "TankPin", "GatePin"}, Fate::Crocodile},
+        Play{60, {"ShieldPin", "ShieldPin", "DoorPin", "DoorPin", "TankPin", "GatePin"}, Fate::Won},
+        Play{60, {"DoorPin", "DoorPin", "TankPin", "GatePin"}, Fate::Crocodile},
+        Play{60, {"ShieldPin", "DoorPin"}, Fate::Laser}, Play{60, {"DoorPin", "ShieldPin"}, Fate::Laser},
+        Play{60, {"ShieldPin", "ShieldPin", "DoorPin", "TankPin"}, Fate::Lava},
+        Play{60, {"FishPin", "DoorPin"}, Fate::Fish}),
     [](const auto& info) {
       std::string name = "Level" + std::to_string(info.param.level);
       for (auto& m : info.param.moves) name += m;

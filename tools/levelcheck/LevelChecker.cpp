@@ -12,6 +12,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -21,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentDir.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/ContentLoader.h"
 #include "game/level/Levelshandler.h"
@@ -69,7 +71,141 @@ Play PlayFromJson(const nlohmann::json& j) {
 }
 
 
+// The name the loader gives the object `o` of a content file: its own, or for a prefab instance
+// without one, its prefab's root name. Empty when that cannot be told.
+std::string ObjectName(const nlohmann::json& o, std::map<std::string, std::string>& prefabNames, int depth = 0) {
+  if (auto it = o.find("name"); it != o.end()) return it->is_string() ? it->get<std::string>() : "";
+  auto it = o.find("prefab");
+  if (it == o.end() || !it->is_string() || depth > int(eng::kMaxPrefabNesting)) return "";
+  std::string prefab = it->get<std::string>();
+  if (auto known = prefabNames.find(prefab); known != prefabNames.end()) return known->second;
+  std::string name;
+  try {
+    std::filesystem::path file = eng::ContentDir() / prefab;
+    if (!prefab.ends_with(".json")) file += ".json";
+    nlohmann::json root = eng::ReadJsonFile(file);
+    if (root.is_object()) name = ObjectName(root, prefabNames, depth + 1);
+  } catch (const std::exception&) {
+  }
+  return prefabNames[prefab] = name;
+}
+
+// Where the one object at `path` ("Levels/Level3") stands among the scene's `objects`, as a
+// JSON pointer; empty when no object or more than one may answer to it.
+std::string ObjectAt(const nlohmann::json& objects, const std::string& path,
+                     std::map<std::string, std::string>& prefabNames) {
+  const nlohmann::json* list = &objects;
+  std::string pointer = "/objects";
+  size_t at = 0;
+  for (;;) {
+    size_t slash = path.find('/', at);
+    std::string name = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+    if (!list->is_array()) return "";
+    const nlohmann::json* found = nullptr;
+    size_t index = 0;
+    for (size_t i = 0; i < list->size(); ++i) {
+      const nlohmann::json& o = (*list)[i];
+      if (!o.is_object()) continue;
+      std::string own = ObjectName(o, prefabNames);
+      if (own.empty()) return "";  // might answer to any name
+      if (own != name) continue;
+      if (found) return "";
+      found = &o;
+      index = i;
+    }
+    if (!found) return "";
+    pointer += "/" + std::to_string(index);
+    if (slash == std::string::npos) return pointer;
+    auto children = found->find("children");
+    if (children == found->end()) return "";
+    list = &*children;
+    pointer += "/children";
+    at = slash + 1;
+  }
+}
+
+// Whether anything in `j` outside the two skipped parts refers to `path` or into it.
+bool RefersTo(const nlohmann::json& j, const std::string& path, const nlohmann::json* skip1,
+              const nlohmann::json* skip2) {
+  if (&j == skip1 || &j == skip2) return false;
+  if (j.is_object()) {
+    if (auto it = j.find("ref"); it != j.end() && it->is_string()) {
+      const std::string& r = it->get_ref<const std::string&>();
+      if (r == path || r.rfind(path + "/", 0) == 0) return true;
+    }
+    for (auto& v : j)
+      if (RefersTo(v, path, skip1, skip2)) return true;
+  } else if (j.is_array()) {
+    for (auto& v : j)
+      if (RefersTo(v, path, skip1, skip2)) return true;
+  }
+  return false;
+}
+
+const nlohmann::json* FindLevelList(const nlohmann::json& objects) {
+  if (!objects.is_array()) return nullptr;
+  for (auto& o : objects) {
+    if (!o.is_object()) continue;
+    if (auto c = o.find("components"); c != o.end() && c->is_array())
+      for (auto& comp : *c)
+        if (comp.is_object() && comp.value("type", "") == "Levelshandler" && comp.contains("Alllevels") &&
+            comp["Alllevels"].is_array())
+          return &comp["Alllevels"];
+    if (auto ch = o.find("children"); ch != o.end())
+      if (const nlohmann::json* list = FindLevelList(*ch)) return list;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+LevelScenes::LevelScenes(Source source) : source_(std::move(source)) {}
+
+LevelScenes::~LevelScenes() = default;
+
+void LevelScenes::Read() {
+  read_ = true;
+  try {
+    whole_ = std::make_unique<nlohmann::json>(
+        source_.json.empty() ? eng::ReadJsonFile(eng::ContentDir() / "scenes" / (source_.scene + ".json"))
+                             : eng::ParseJson(source_.json, "<inline scene>"));
+    if (!whole_->is_object() || !whole_->contains("objects")) return;
+    const nlohmann::json& objects = (*whole_)["objects"];
+    const nlohmann::json* list = FindLevelList(objects);
+    if (!list) return;
+    std::vector<std::string> paths;
+    for (auto& r : *list)
+      paths.push_back(r.is_object() && r.contains("ref") && r["ref"].is_string() ? r["ref"].get<std::string>()
+                                                                                  : std::string());
+    std::map<std::string, std::string> prefabNames;
+    std::set<std::string> pointers;
+    levels_.resize(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+      const std::string& path = paths[i];
+      if (path.empty() || std::count(paths.begin(), paths.end(), path) > 1) continue;
+      std::string pointer = ObjectAt(objects, path, prefabNames);
+      if (pointer.empty() || !pointers.insert(pointer).second) continue;
+      // Anything outside the level that refers into it needs it whole.
+      const nlohmann::json& level = (*whole_)[nlohmann::json::json_pointer(pointer)];
+      if (RefersTo(objects, path, list, &level)) continue;
+      levels_[i] = {pointer, path.substr(path.rfind('/') + 1)};
+    }
+  } catch (const std::exception&) {
+    levels_.clear();  // the whole scene's own load tells what is wrong with it
+  }
+}
+
+const nlohmann::json* LevelScenes::For(int level) {
+  if (!read_) Read();
+  if (auto it = made_.find(level); it != made_.end()) return it->second.get();
+  std::unique_ptr<nlohmann::json> scene;
+  for (size_t i = 0; i < levels_.size(); ++i) {
+    if (int(i) + 1 == level || levels_[i].first.empty()) continue;
+    if (!scene) scene = std::make_unique<nlohmann::json>(*whole_);
+    (*scene)[nlohmann::json::json_pointer(levels_[i].first)] = {{"name", levels_[i].second}, {"active", false}};
+  }
+  return (made_[level] = std::move(scene)).get();
+}
 
 void LoadScene(eng::Runtime& rt, const Source& source) {
   if (source.json.empty())
@@ -78,13 +214,35 @@ void LoadScene(eng::Runtime& rt, const Source& source) {
     rt.LoadSceneJson(source.json);
 }
 
+namespace {
+
+// Loads `scene`, the thinned level scene, when there is one; when it does not load, the whole
+// scene is loaded instead, so that any message is the one the game itself would give.
+void LoadLevelScene(eng::Runtime& rt, const Source& source, const nlohmann::json* scene) {
+  if (scene) {
+    try {
+      rt.scenes().LoadJsonNow(*scene, source.json.empty() ? source.scene : "<inline scene>");
+      return;
+    } catch (const std::exception&) {
+    }
+  }
+  LoadScene(rt, source);
+}
+
+}  // namespace
+
 Play Simulate(const Source& source, int level, const std::vector<int>& plan, const Settle& settle) {
+  return Simulate(source, level, plan, settle, nullptr);
+}
+
+Play Simulate(const Source& source, int level, const std::vector<int>& plan, const Settle& settle,
+              const nlohmann::json* scene) {
   Play play;
   play.plan = plan;
   PlayStage stage(level);
   try {
     eng::Runtime rt;
-    LoadScene(rt, source);
+    LoadLevelScene(rt, source, scene);
     if (!Levelshandler::Obj) {
       play.error = "the scene has no level handler";
       return play;
@@ -146,7 +304,7 @@ class LevelChecker::Pool {
   std::vector<Play> Run(const std::vector<Job>& jobs) {
     std::vector<Play> results(jobs.size());
     if (workers_.empty()) {
-      for (size_t i = 0; i < jobs.size(); ++i) results[i] = Simulate(source_, jobs[i].level, jobs[i].plan, settle_);
+      for (size_t i = 0; i < jobs.size(); ++i) results[i] = Play1(jobs[i].level, jobs[i].plan);
       return results;
     }
     size_t next = 0, done = 0;
@@ -292,14 +450,20 @@ class LevelChecker::Pool {
       }
       nlohmann::json job = nlohmann::json::parse(buffer.substr(0, end));
       buffer.erase(0, end + 1);
-      Play p = Simulate(source_, job.at("level").get<int>(), job.at("plan").get<std::vector<int>>(), settle_);
+      Play p = Play1(job.at("level").get<int>(), job.at("plan").get<std::vector<int>>());
       if (!WriteAll(out, PlayToJson(p).dump() + "\n")) return;
     }
+  }
+
+  // Each level is loaded on its own (see LevelScenes), its scene made once in each process.
+  Play Play1(int level, const std::vector<int>& plan) {
+    return Simulate(source_, level, plan, settle_, scenes_.For(level));
   }
 
   Source source_;
   Settle settle_;
   std::vector<Worker> workers_;
+  LevelScenes scenes_{source_};
 };
 
 namespace {

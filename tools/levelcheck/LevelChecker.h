@@ -52,6 +52,29 @@ struct Play {
 void LoadScene(eng::Runtime& rt, const Source& source);
 
 Play Simulate(const Source& source, int level, const std::vector<int>& plan, const Settle& settle);
+// The same, loading `scene` (from LevelScenes) for the level when it is not null.
+Play Simulate(const Source& source, int level, const std::vector<int>& plan, const Settle& settle,
+              const nlohmann::json* scene);
+
+// The level scene of `source` made for playing one level in it: the levels not played stay
+// switched off and never run, so each is left as an empty switched-off object of its name and a
+// load builds only the level played. A level that something else in the scene refers into, or
+// whose object cannot be told for sure, is kept whole.
+class LevelScenes {
+ public:
+  explicit LevelScenes(Source source);
+  ~LevelScenes();
+  // Null when there is nothing to leave out (or the scene does not read: its own load tells).
+  const nlohmann::json* For(int level);
+
+ private:
+  void Read();
+  Source source_;
+  bool read_ = false;
+  std::unique_ptr<nlohmann::json> whole_;
+  std::vector<std::pair<std::string, std::string>> levels_;  // where each level stands, its name
+  std::map<int, std::unique_ptr<nlohmann::json>> made_;
+};
 
 struct LevelReport {
   int level = 0;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <map>
+#include <typeinfo>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/FieldTypes.h"
@@ -102,6 +103,15 @@ template <class F>
 void Walk(eng::Object& o, const F& visit) {
   visit(o);
   for (auto& child : o.children()) Walk(*child, visit);
+}
+
+// As Walk, but only through what is switched on: below an inactive object nothing is active,
+// and the level scene keeps every level it does not play switched off.
+template <class F>
+void WalkActive(eng::Object& o, const F& visit) {
+  if (!o.activeInHierarchy()) return;
+  visit(o);
+  for (auto& child : o.children()) WalkActive(*child, visit);
 }
 
 // FNV-1a over plain values.
@@ -276,14 +286,17 @@ bool LevelPlayer::LevelMoves() {
     if (p.kind == PieceKind::Turn) positions.push_back(p.object->up());
   }
   for (auto& root : rt_.world().roots())
-    Walk(*root, [&](eng::Object& o) {
-      if (!o.activeInHierarchy()) return;
-      if (auto* body = o.GetComponent<eng::Rigidbody2D>();
+    WalkActive(*root, [&](eng::Object& o) {
+      unsigned kinds = 0;
+      for (auto& c : o.components()) kinds |= KindsOf(*c);
+      if (!kinds) return;
+      if (auto* body = kinds & kBody ? o.GetComponent<eng::Rigidbody2D>() : nullptr;
           body && body->inWorld() && body->bodyType == eng::BodyType::Dynamic && body->IsAwake() &&
           body->velocity().Length() > kStillSpeed)
         moving = true;
-      if (o.GetComponent<Interactableobj>()) positions.push_back(o.position());
-      for (auto* ps : o.GetComponents<eng::ParticleSystem>()) particles += ps->particleCount();
+      if (kinds & kHazard && o.GetComponent<Interactableobj>()) positions.push_back(o.position());
+      if (kinds & kParticles)
+        for (auto* ps : o.GetComponents<eng::ParticleSystem>()) particles += ps->particleCount();
     });
   // Gas and sprays: a cloud that still grows or drains is not at rest.
   if (particles != lastParticles_) moving = true;
@@ -296,6 +309,19 @@ bool LevelPlayer::LevelMoves() {
   }
   lastPositions_ = std::move(positions);
   return moving;
+}
+
+// What a component is, by its class alone, for the settle check: told once per class, as a cast
+// through the class tree for every component of every frame was most of the check's time.
+unsigned LevelPlayer::KindsOf(const eng::Component& c) {
+  const std::type_info* type = &typeid(c);
+  if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+  unsigned kinds = 0;
+  if (dynamic_cast<const eng::Rigidbody2D*>(&c)) kinds |= kBody;
+  if (dynamic_cast<const Interactableobj*>(&c)) kinds |= kHazard;
+  if (dynamic_cast<const eng::ParticleSystem*>(&c)) kinds |= kParticles;
+  kinds_.emplace(type, kinds);
+  return kinds;
 }
 
 bool LevelPlayer::PressPoint(const Piece& piece, eng::Vec3& at) const {
@@ -417,8 +443,8 @@ std::string LevelPlayer::DeathCause() const {
     std::string nearest;
     float best = kKillerReach;
     for (auto& root : rt_.world().roots())
-      Walk(*root, [&](eng::Object& o) {
-        if (!o.activeInHierarchy() || (o.tag != "Bomb" && o.tag != "Obstacle" && o.tag != "stones")) return;
+      WalkActive(*root, [&](eng::Object& o) {
+        if (o.tag != "Bomb" && o.tag != "Obstacle" && o.tag != "stones") return;
         bool off = false;
         for (auto* c : o.GetComponents<eng::Collider2D>()) off = off || !c->enabled();
         if (float d = eng::Distance(o.position(), at); off && d < best) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -80,6 +82,8 @@ class LevelPlayer {
   enum class Phase { Settling, Moving };
 
   bool LevelMoves();
+  enum : unsigned { kBody = 1, kHazard = 2, kParticles = 4 };
+  unsigned KindsOf(const eng::Component& c);
   void StartMove(int piece);
   void Finish(Outcome outcome);
   std::string DeathCause() const;
@@ -105,6 +109,7 @@ class LevelPlayer {
   bool heroAlive_ = false;
   std::vector<eng::Vec3> lastPositions_;
   int lastParticles_ = -1;
+  std::unordered_map<const std::type_info*, unsigned> kinds_;
 };
 
 }  // namespace levelcheck

@@ -118,6 +118,62 @@ TEST(LevelChecker, WorkerProcessesFindWhatOneProcessFinds) {
   EXPECT_EQ(sideBySide.simulations, alone.simulations);
 }
 
+// The checker plays each level in the level scene with the other levels left out; every play
+// must end as it does in the whole scene, to the frame.
+TEST(LevelScenes, EachLevelPlaysAloneAsItPlaysAmongTheOthers) {
+  levelcheck::LevelScenes scenes(Fixture());
+  for (int level = 1; level <= 4; ++level) {
+    const nlohmann::json* alone = scenes.For(level);
+    ASSERT_NE(alone, nullptr) << "level " << level;
+    const nlohmann::json& kept = (*alone)["objects"][2]["children"];
+    ASSERT_EQ(kept.size(), 4u);
+    for (int other = 1; other <= 4; ++other)
+      EXPECT_EQ(kept[other - 1].contains("children"), other == level) << "level " << level << ", " << other;
+
+    const int pieces = int(levelcheck::Simulate(Fixture(), level, {}, {}).pieces.size());
+    std::vector<std::vector<int>> plans = {{}};
+    for (int a = 0; a < pieces; ++a) {
+      plans.push_back({a});
+      for (int b = 0; b < pieces; ++b) plans.push_back({a, b});
+    }
+    for (const auto& plan : plans) {
+      levelcheck::Play whole = levelcheck::Simulate(Fixture(), level, plan, {});
+      levelcheck::Play thin = levelcheck::Simulate(Fixture(), level, plan, {}, alone);
+      std::string what = "level " + std::to_string(level) + ", plan of " + std::to_string(plan.size());
+      EXPECT_EQ(thin.error, whole.error) << what;
+      EXPECT_EQ(thin.outcome, whole.outcome) << what;
+      EXPECT_EQ(thin.cause, whole.cause) << what;
+      EXPECT_EQ(thin.seconds, whole.seconds) << what;
+      EXPECT_EQ(thin.moves, whole.moves) << what;
+      EXPECT_EQ(thin.usable, whole.usable) << what;
+      EXPECT_EQ(thin.pieces, whole.pieces) << what;
+    }
+  }
+}
+
+TEST(LevelScenes, KeepWholeALevelTheSceneRefersIntoOrThatCannotBeToldByName) {
+  // A refers only into itself; the camera refers into B.
+  auto scene = [](const std::string& more) {
+    return R"({"objects": [
+      {"name": "Levels",
+       "components": [{"type": "Levelshandler", "Alllevels": [{"ref": "Levels/A"}, {"ref": "Levels/B"}]}],
+       "children": [
+         {"name": "A", "active": false, "children": [{"name": "Door", "components": [{"type": "X", "Self": {"ref": "Levels/A/Door"}}]}]},
+         {"name": "B", "active": false, "children": [{"name": "Spot"}]})" + more + R"(]},
+      {"name": "Cam", "components": [{"type": "X", "Follow": {"ref": "Levels/B/Spot"}}]}]})";
+  };
+  levelcheck::LevelScenes scenes(Source{"", scene("")});
+  EXPECT_EQ(scenes.For(1), nullptr);  // B is needed whole, and A is the level played
+  const nlohmann::json* second = scenes.For(2);
+  ASSERT_NE(second, nullptr);
+  const nlohmann::json& levels = (*second)["objects"][0]["children"];
+  EXPECT_EQ(levels[0], nlohmann::json({{"name", "A"}, {"active", false}}));
+  EXPECT_TRUE(levels[1].contains("children"));
+  // Beside a prefab instance whose prefab is not there to name it, no level can be told for sure.
+  levelcheck::LevelScenes unsure(Source{"", scene(R"(, {"prefab": "levels/NotThere", "active": false})")});
+  EXPECT_EQ(unsure.For(2), nullptr);
+}
+
 TEST(LevelChecker, ALevelThatIsNotThereIsAnErrorNotAPass) {
   LevelReport r = CheckOne(9);
   EXPECT_FALSE(r.solvable());
