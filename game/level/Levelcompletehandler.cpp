@@ -13,6 +13,7 @@
 #include "game/core/LoadingPage.h"
 #include "game/core/SoundManager.h"
 #include "game/core/StoreManager.h"
+#include "game/level/IngameUIhandler.h"
 #include "game/level/Levelshandler.h"
 #include "game/session/AdManager.h"
 
@@ -148,6 +149,7 @@ void Levelcompletehandler::Setup() {
 void Levelcompletehandler::Open() {
   int n = Levelshandler::Levelnumber;
   object().SetActive(true);
+  HideHudSkipButton();
   eng::SetActive(CongratulationsPage, IsLastLevel());
   ShowCongratulationsAlone(IsLastLevel() && CongratulationsPage);
   StoreManager::ADDCOINS(kLevelAward);
@@ -167,6 +169,12 @@ void Levelcompletehandler::Open() {
   CancelInvoke("CheckNewCharacterUlock");
   Invoke("CheckNewCharacterUlock", 2);
   SlideIn(PopUp.get(), Growbuttons, Growdelay);
+}
+
+// The level is over once an end page covers it: the HUD's skip button, dimmed under the page,
+// would only sit behind the page's own bottom row (the social button, the fail page's skip).
+void Levelcompletehandler::HideHudSkipButton() {
+  if (IngameUIhandler* hud = IngameUIhandler::Instance(); hud && hud->SkipButton) hud->SkipButton->SetActive(false);
 }
 
 // A reveal still to come would open over the next level's loading page.

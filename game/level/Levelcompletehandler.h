@@ -71,6 +71,8 @@ class Levelcompletehandler : public eng::Component {
 
   // Level n is the last of the scene (false when there is no level handler).
   static bool IsLastLevel();
+  // Hides the HUD's skip button under an end page.
+  static void HideHudSkipButton();
   // Leaves level `n` for the next one: unlocks it and makes it the level to play. After the
   // last level the next one is level 1.
   static void Unlocknextlevel(int n);

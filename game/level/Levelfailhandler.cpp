@@ -44,6 +44,7 @@ void Levelfailhandler::Frame() {
 
 void Levelfailhandler::Open() {
   object().SetActive(true);
+  Levelcompletehandler::HideHudSkipButton();
   if (SoundManager* sound = SoundManager::Obj.get()) sound->PlayBgSound(sound->LF, false);
   if (AdManager* ads = AdManager::instance.get())
     ads->RunActions(AdManager::LFPage, Levelshandler::Levelnumber, 0);

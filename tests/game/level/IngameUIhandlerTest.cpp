@@ -143,7 +143,9 @@ void PrintTo(const SkipCase& c, std::ostream* os) { *os << "level " << c.level <
 
 class SkipButtons : public PagesTest, public ::testing::WithParamInterface<SkipCase> {};
 
-TEST_P(SkipButtons, HiddenOnTheLastLevelOnTheHudAndTheFailPage) {
+// The HUD's skip button goes as soon as an end page covers the level: under the page it would
+// only show through behind the page's own bottom row.
+TEST_P(SkipButtons, HiddenOnTheLastLevelOnTheHudAndTheFailPageAndUnderEitherEndPage) {
   const SkipCase& c = GetParam();
   Load(c.level, c.levels);
   EXPECT_EQ(Shown("Canvas/HUD/SkipBtn"), c.shown);
@@ -151,6 +153,13 @@ TEST_P(SkipButtons, HiddenOnTheLastLevelOnTheHudAndTheFailPage) {
   Frame();
   EXPECT_TRUE(Shown("Canvas/LevelFail"));
   EXPECT_EQ(Shown("Canvas/LevelFail/PopUp/SkipBtn"), c.shown);
+  EXPECT_FALSE(Shown("Canvas/HUD/SkipBtn"));
+
+  Load(c.level, c.levels);
+  Hud().ShowLevelCompletePage();
+  Run(1.6f);
+  EXPECT_TRUE(Shown("Canvas/LevelComplete"));
+  EXPECT_FALSE(Shown("Canvas/HUD/SkipBtn"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SkipButtons,
