@@ -231,10 +231,6 @@ void LoadLevelScene(eng::Runtime& rt, const Source& source, const nlohmann::json
 
 }  // namespace
 
-Play Simulate(const Source& source, int level, const std::vector<int>& plan, const Settle& settle) {
-  return Simulate(source, level, plan, settle, nullptr);
-}
-
 Play Simulate(const Source& source, int level, const std::vector<int>& plan, const Settle& settle,
               const nlohmann::json* scene) {
   Play play;
@@ -761,7 +757,6 @@ nlohmann::json ToJson(const std::vector<LevelReport>& reports) {
 }
 
 namespace {
-
 
 const char* kCheckOptions =
     "  LEVEL                a level number to check (default: every level of the scene)\n"

@@ -51,10 +51,10 @@ struct Play {
 
 void LoadScene(eng::Runtime& rt, const Source& source);
 
-Play Simulate(const Source& source, int level, const std::vector<int>& plan, const Settle& settle);
-// The same, loading `scene` (from LevelScenes) for the level when it is not null.
+// Plays `plan` from a fresh load of the level; `scene` (from LevelScenes), when not null, is the
+// level scene to load instead of the whole one.
 Play Simulate(const Source& source, int level, const std::vector<int>& plan, const Settle& settle,
-              const nlohmann::json* scene);
+              const nlohmann::json* scene = nullptr);
 
 // The level scene of `source` made for playing one level in it: the levels not played stay
 // switched off and never run, so each is left as an empty switched-off object of its name and a

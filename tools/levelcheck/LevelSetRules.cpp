@@ -13,18 +13,15 @@ double Mean(const std::vector<double>& v, size_t from, size_t count) {
   return count ? sum / double(count) : 0.0;
 }
 
-// The fifteen reports of each chapter the reports hold whole, in level order.
-std::map<int, std::vector<const LevelReport*>> WholeChapters(const std::vector<LevelReport>& reports) {
-  std::map<int, std::map<int, const LevelReport*>> byChapter;
+// Each chapter's reports, in level order (one per level).
+std::map<int, std::vector<const LevelReport*>> ByChapter(const std::vector<LevelReport>& reports) {
+  std::map<int, std::map<int, const LevelReport*>> byLevel;
   for (const LevelReport& r : reports)
-    if (r.level >= 1) byChapter[ChapterOf(r.level)][r.level] = &r;
-  std::map<int, std::vector<const LevelReport*>> whole;
-  for (auto& [chapter, levels] : byChapter) {
-    if (int(levels.size()) != kLevelsPerChapter) continue;
-    auto& list = whole[chapter];
-    for (auto& [level, r] : levels) list.push_back(r);
-  }
-  return whole;
+    if (r.level >= 1) byLevel[ChapterOf(r.level)][r.level] = &r;
+  std::map<int, std::vector<const LevelReport*>> out;
+  for (auto& [chapter, levels] : byLevel)
+    for (auto& [level, r] : levels) out[chapter].push_back(r);
+  return out;
 }
 
 void JudgeChapter(int chapter, const std::vector<const LevelReport*>& levels, const LevelSetRules& rules,
@@ -80,11 +77,8 @@ void JudgeChapter(int chapter, const std::vector<const LevelReport*>& levels, co
 int ChapterOf(int level) { return (level - 1) / kLevelsPerChapter + 1; }
 
 std::vector<ChapterSummary> Chapters(const std::vector<LevelReport>& reports) {
-  std::map<int, std::vector<const LevelReport*>> byChapter;
-  for (const LevelReport& r : reports)
-    if (r.level >= 1) byChapter[ChapterOf(r.level)].push_back(&r);
   std::vector<ChapterSummary> out;
-  for (auto& [chapter, levels] : byChapter) {
+  for (auto& [chapter, levels] : ByChapter(reports)) {
     ChapterSummary s;
     s.chapter = chapter;
     double sum = 0;
@@ -116,13 +110,13 @@ std::vector<std::string> RuleBreaks(const std::vector<LevelReport>& reports, con
                     " on at least two should lose for each that wins");
   }
 
-  auto whole = WholeChapters(reports);
-  bool allWon = true;
-  for (const LevelReport& r : reports) allWon = allWon && r.solvable();
-  if (!allWon) return out;  // a chapter's scores mean nothing while one of its levels has none
-  for (auto& [chapter, levels] : whole) JudgeChapter(chapter, levels, rules, out);
-
+  // A chapter's scores mean nothing while one of its levels has none.
+  if (!std::all_of(reports.begin(), reports.end(), [](const LevelReport& r) { return r.solvable(); })) return out;
   std::vector<ChapterSummary> summary = Chapters(reports);
+  auto byChapter = ByChapter(reports);
+  for (const ChapterSummary& c : summary)
+    if (c.complete) JudgeChapter(c.chapter, byChapter[c.chapter], rules, out);
+
   for (size_t i = 1; i < summary.size(); ++i) {
     const ChapterSummary &before = summary[i - 1], &now = summary[i];
     if (before.complete && now.complete && now.chapter == before.chapter + 1 && now.mean <= before.mean)
