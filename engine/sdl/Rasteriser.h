@@ -22,8 +22,12 @@ struct RasterResult {
   std::string error;
 };
 
-// Reads and rasterises a picture (an SVG into a bucket x bucket square, keeping its shape).
-RasterResult RasterisePicture(const std::string& path, int bucket, Uint32 format);
+// Reads and rasterises a picture (an SVG into a bucket x bucket square, keeping its shape). A
+// large SVG is made in `bands` bands of rows side by side on as many threads (0: as many as its
+// size and the cores make worth it), which join into the same pixels as one made whole.
+RasterResult RasterisePicture(const std::string& path, int bucket, Uint32 format, int bands = 0);
+// How many bands a w x h SVG raster is made in.
+int BandsFor(int w, int h);
 
 // One worker thread that rasterises pictures away from the frame loop. A newer request for a
 // picture that still waits replaces the older one: only the latest size asked for is made.
