@@ -831,6 +831,8 @@ void Painter::SetFontPath(std::string path) {
   fontPath_ = std::move(path);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   fonts_.clear();
+  fontFiles_.clear();
+  measured_.clear();
   for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
   textCache_.clear();
   textLru_.clear();
@@ -838,14 +840,36 @@ void Painter::SetFontPath(std::string path) {
   fontFailed_ = false;
 }
 
+TTF_Font* Painter::OpenFont(const std::string& path, int px) {
+  // Each size is a font of its own; they all read the file's bytes from memory, read once,
+  // rather than seeking through the file for every glyph.
+  auto it = fontFiles_.find(path);
+  if (it == fontFiles_.end()) {
+    std::string bytes;
+    if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+      Sint64 size = SDL_RWsize(file);
+      if (size > 0 && size <= kLargestFontFile) {
+        bytes.resize(std::size_t(size));
+        if (SDL_RWread(file, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
+      }
+      SDL_RWclose(file);
+    }
+    it = fontFiles_.emplace(path, std::move(bytes)).first;
+  }
+  // A file that could not be read whole is opened as before, so that its error is the usual one.
+  if (it->second.empty()) return TTF_OpenFont(path.c_str(), px);
+  SDL_RWops* memory = SDL_RWFromConstMem(it->second.data(), int(it->second.size()));
+  return memory ? TTF_OpenFontRW(memory, 1, px) : nullptr;
+}
+
 TTF_Font* Painter::Font(int px, int outline) {
   if (fontFailed_ || px <= 0) return nullptr;
   auto key = std::make_pair(px, outline);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), px);
+  TTF_Font* font = OpenFont(fontPath_, px);
   if (!font) {
     ReportOnce("font " + fontPath_, TTF_GetError());
-    font = TTF_OpenFont(kFallbackFontPath, px);
+    font = OpenFont(kFallbackFontPath, px);
     if (!font) {
       ReportOnce(std::string("font ") + kFallbackFontPath, TTF_GetError());
       fontFailed_ = true;
@@ -925,9 +949,13 @@ void Painter::DrawText(std::string_view text, int fontPx, SDL_FPoint destPoint, 
 }
 
 SDL_Point Painter::MeasureText(std::string_view text, int fontPx, int outlinePx) {
+  outlinePx = std::max(outlinePx, 0);
+  // Texts are laid out again every frame (wrapping measures each word added to a line): each
+  // is shaped once and then remembered.
+  MeasureKey key{std::string(text), fontPx, outlinePx};
+  if (auto it = measured_.find(key); it != measured_.end()) return it->second;
   TTF_Font* font = Font(fontPx, 0);
   if (!font) return {0, 0};
-  outlinePx = std::max(outlinePx, 0);
   std::vector<std::string_view> lines = Lines(text);
   int width = 0;
   for (std::string_view line : lines) {
@@ -935,7 +963,10 @@ SDL_Point Painter::MeasureText(std::string_view text, int fontPx, int outlinePx)
     if (!line.empty() && TTF_SizeUTF8(font, std::string(line).c_str(), &w, &h) == 0) width = std::max(width, w);
   }
   int height = TTF_FontHeight(font) + int(lines.size() - 1) * TTF_FontLineSkip(font);
-  return {width + 2 * outlinePx, height + 2 * outlinePx};
+  SDL_Point size{width + 2 * outlinePx, height + 2 * outlinePx};
+  if (measured_.size() >= kMeasureCapacity) measured_.clear();
+  measured_.emplace(std::move(key), size);
+  return size;
 }
 
 }  // namespace eng::sdl

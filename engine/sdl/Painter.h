@@ -193,6 +193,7 @@ class Painter {
   float LargestDraw() const;
   void ReportOnce(const std::string& what, const std::string& why);
   TTF_Font* Font(int px, int outline);
+  TTF_Font* OpenFont(const std::string& path, int px);
   const TextEntry* TextTexture(std::string_view text, int fontPx, TextAlign align, SDL_Color color,
                                int outlinePx, SDL_Color outlineColor);
 
@@ -212,6 +213,17 @@ class Painter {
   std::size_t pictureBudget_ = kPictureBudget, copyBudget_ = kCopyBudget;
   std::set<std::string> reported_;
   std::map<std::pair<int, int>, TTF_Font*> fonts_;                 // (px, outline)
+  // The bytes of each font file opened, which its fonts read from as long as they are open;
+  // empty for one that could not be read.
+  std::map<std::string, std::string> fontFiles_;
+  static constexpr Sint64 kLargestFontFile = 64 << 20;
+  struct MeasureKey {
+    std::string text;
+    int size, outline;
+    auto operator<=>(const MeasureKey&) const = default;
+  };
+  std::map<MeasureKey, SDL_Point> measured_;
+  static constexpr std::size_t kMeasureCapacity = 2048;
   bool fontFailed_ = false;
   std::map<TextKey, TextEntry> textCache_;
   std::list<TextKey> textLru_;                                     // front: most recently used

@@ -201,7 +201,7 @@ SDL_Surface* ReadSvgAtBucket(const std::string& path, int bucket, int bands) {
 
 int BandsFor(int w, int h) {
   // A band of fewer rows than this costs more in setting up than it saves.
-  constexpr long long kPixelsPerBand = 96 * 1024;
+  constexpr long long kPixelsPerBand = 24 * 1024;
   if (w <= 0 || h <= 0) return 1;
   long long byArea = (long long)w * h / kPixelsPerBand;
   long long cores = std::max(1u, std::thread::hardware_concurrency());

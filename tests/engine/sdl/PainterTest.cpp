@@ -401,6 +401,22 @@ TEST_F(TextTest, UnusableFontFallsBackToDejaVu) {
   EXPECT_GT(canvas.CountLit({0, 0, 400, 160}), 20);
 }
 
+// Measures are remembered per font: another font measures anew, and a font file that is cut
+// short (or not a font at all) falls back as a missing one does.
+TEST_F(TextTest, MeasuresFollowTheFontInUse) {
+  SDL_Point comfortaa = painter.MeasureText("Wide Words", 40);
+  painter.SetFontPath(kFallbackFontPath);
+  SDL_Point dejavu = painter.MeasureText("Wide Words", 40);
+  EXPECT_NE(comfortaa.x, dejavu.x);
+  painter.SetFontPath(kDefaultFontPath);
+  EXPECT_EQ(painter.MeasureText("Wide Words", 40).x, comfortaa.x);
+  TempDir dir;
+  painter.SetFontPath(dir.Write("cut.ttf", "OTTO this is not a font"));
+  EXPECT_EQ(painter.MeasureText("Wide Words", 40).x, dejavu.x);
+  painter.DrawText("Hi", 40, {10, 10}, TextAlign::Left, {255, 255, 255, 255});
+  EXPECT_GT(canvas.CountLit({0, 0, 400, 160}), 20);
+}
+
 TEST_F(TextTest, TextCacheStaysBounded) {
   for (int i = 0; i < int(Painter::kTextCacheCapacity) + 50; ++i)
     painter.DrawText(std::to_string(i), 20, {0, 0}, TextAlign::Left, {255, 255, 255, 255});
