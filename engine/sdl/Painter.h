@@ -179,14 +179,22 @@ class Painter {
     std::uint64_t used = 0;
   };
 
+  struct GatheredText {
+    TextKey key;  // its text, size and outline
+    TextAlign align;
+    SDL_Color color, outlineColor;
+  };
+  class GatherWork;
+
   Picture* Raster(const std::string& path, int bucket);
+  void Gather(const PictureKey& key);
   // Installs what the worker has finished.
   void TakeFinished();
   void Install(const PictureKey& key, SDL_Surface* surface, bool opaque);
   SDL_Texture* TextureOf(Picture& picture);
   int BucketFor(const std::string& path, SDL_FPoint sizePx) const;
   bool DrawCopy(const std::string& path, const Picture& picture, SDL_FRect dest, double angleDeg, int flip,
-                SDL_Color tint);
+                SDL_Color tint, bool draw = true);
   void Evict();
   // The texture stretched over `dest`, turned clockwise by `angleDeg` about its centre.
   void Copy(SDL_Texture* texture, SDL_FRect dest, double angleDeg, SDL_RendererFlip flip);
@@ -207,6 +215,8 @@ class Painter {
   std::uint64_t frame_ = 0;
   bool gathering_ = false;
   std::vector<PictureKey> gathered_;
+  std::vector<GatheredText> gatheredTexts_;
+  std::unique_ptr<GatherWork> gatherWork_;
   std::set<PictureKey> prefetched_;  // asked of the worker by Prefetch, not yet back
   std::thread::id thread_ = std::this_thread::get_id();
   std::size_t pictureBytes_ = 0, copyBytes_ = 0;
