@@ -123,8 +123,8 @@ class Painter::GatherWork {
  public:
   explicit GatherWork(Uint32 format) : format_(format) {
     // The painter's own thread joins in at the end, so one core is left to it meanwhile.
-    const unsigned threads = std::max(2u, std::thread::hardware_concurrency()) - 1;
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Serve(); });
+    const int threads = std::max(2, UsableCores()) - 1;
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Serve(); });
   }
   ~GatherWork() {
     {
@@ -431,7 +431,7 @@ void Painter::Prefetch(const std::string& path, int w, int h) {
   auto made = pictures_.lower_bound({path, 0});
   if (made != pictures_.end() && made->first.path == path) return;  // some size of it is there
   if (!prefetched_.insert(key).second) return;
-  rasteriser_->Request(key.path, key.bucket);
+  rasteriser_->Request(key.path, key.bucket, true);
 }
 
 void Painter::Evict() {

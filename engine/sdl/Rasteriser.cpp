@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -199,12 +203,23 @@ SDL_Surface* ReadSvgAtBucket(const std::string& path, int bucket, int bands) {
 
 }  // namespace
 
+int UsableCores() {
+#ifdef __linux__
+  // The cores this process may run on, which a container or a `taskset` may make fewer than
+  // the machine has.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 int BandsFor(int w, int h) {
   // A band of fewer rows than this costs more in setting up than it saves.
   constexpr long long kPixelsPerBand = 24 * 1024;
   if (w <= 0 || h <= 0) return 1;
   long long byArea = (long long)w * h / kPixelsPerBand;
-  long long cores = std::max(1u, std::thread::hardware_concurrency());
+  long long cores = UsableCores();
   return int(std::clamp<long long>(std::min({byArea, cores, (long long)h / 32}), 1, 16));
 }
 
@@ -239,14 +254,14 @@ Rasteriser::~Rasteriser() {
     if (r.surface) SDL_FreeSurface(r.surface);
 }
 
-void Rasteriser::Request(const std::string& path, int bucket) {
+void Rasteriser::Request(const std::string& path, int bucket, bool awaited) {
   {
     std::lock_guard lock(mutex_);
     auto same = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.path == path; });
     if (same != jobs_.end())
-      same->bucket = bucket;
+      *same = {path, bucket, awaited || same->awaited};
     else
-      jobs_.push_back({path, bucket});
+      jobs_.push_back({path, bucket, awaited});
   }
   wake_.notify_one();
 }
@@ -272,7 +287,8 @@ void Rasteriser::Run() {
     jobs_.pop_front();
     busy_ = true;
     lock.unlock();
-    RasterResult r = RasterisePicture(job.path, job.bucket, format_);
+    // What no frame waits for is made on this one thread, leaving the other cores to the game.
+    RasterResult r = RasterisePicture(job.path, job.bucket, format_, job.awaited ? 0 : 1);
     lock.lock();
     busy_ = false;
     done_.push_back(std::move(r));
