@@ -117,12 +117,16 @@ TEST(RasteriserBands, AFileThatCannotBeReadFailsAsMadeWhole) {
   if (w.surface) SDL_FreeSurface(w.surface);
 }
 
-TEST(RasteriserBands, OnlyLargeRastersAreBanded) {
+// Small pictures are made whole; large ones in as many bands as the cores this process may use,
+// which a one-core machine (or affinity mask) makes one.
+TEST(RasteriserBands, OnlyLargeRastersAreBandedAndNeverMoreThanTheCores) {
+  const int cores = UsableCores();
+  EXPECT_GE(cores, 1);
   EXPECT_EQ(BandsFor(64, 64), 1);
   EXPECT_EQ(BandsFor(0, 1024), 1);
-  EXPECT_GE(BandsFor(576, 1024), std::min(2u, std::max(1u, std::thread::hardware_concurrency())));
-  EXPECT_LE(BandsFor(4096, 4096), 16);
-  EXPECT_LE(BandsFor(4096, 40), 1);
+  EXPECT_EQ(BandsFor(576, 1024), std::min(cores, 16));
+  EXPECT_LE(BandsFor(4096, 4096), std::min(cores, 16));
+  EXPECT_EQ(BandsFor(4096, 40), 1);
 }
 
 }  // namespace
