@@ -3,6 +3,7 @@
 // a level with the hero walking, against a frame of an empty scene.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -72,33 +73,64 @@ std::vector<fs::path> FilesOfTheScene(const std::string& scene) {
 
 using Session = bench::LevelSession;
 
+// The files' parse timed beside each iteration (outside the benchmark's own clock), so that a load
+// and the parse it is held against are measured at the same moments of one run: on a shared
+// machine either can be twice as slow a minute later.
+class BesideTheParse {
+ public:
+  BesideTheParse() : files_(FilesOfTheScene("Game")) {}
+  using Clock = std::chrono::steady_clock;
+  void Timed(Clock::duration d) { timed_ += d; }
+  void TimeTheParse() {
+    auto start = Clock::now();
+    std::size_t n = 0;
+    for (auto& f : files_) n += ReadJson(f).size();
+    benchmark::DoNotOptimize(n);
+    parse_ += Clock::now() - start;
+  }
+  void Report(benchmark::State& state) const {
+    if (parse_.count() > 0) state.counters["vs_parse"] = double(timed_.count()) / double(parse_.count());
+  }
+
+ private:
+  std::vector<fs::path> files_;
+  Clock::duration timed_{}, parse_{};
+};
+
 // A fresh runtime each time, so nothing of the last load is cached.
 void LoadGameUntilTheHeroStands(benchmark::State& state) {
   Session session(1);
+  BesideTheParse beside;
   for (auto _ : state) {
     state.PauseTiming();
+    beside.TimeTheParse();
     auto rt = std::make_unique<eng::Runtime>();
     state.ResumeTiming();
+    auto start = BesideTheParse::Clock::now();
     rt->LoadScene("Game");
     while (!Playercontroller::Obj) rt->Step(1);
     benchmark::DoNotOptimize(Playercontroller::Obj->object().position());
+    beside.Timed(BesideTheParse::Clock::now() - start);
     state.PauseTiming();
     rt.reset();
     state.ResumeTiming();
   }
   state.counters["files"] = double(FilesOfTheScene("Game").size());
+  beside.Report(state);
 }
 BENCHMARK(LoadGameUntilTheHeroStands)->Unit(benchmark::kMillisecond);
 
 // Timed: a new runtime, the level scene loaded until the hero stands, and its first frame drawn;
 // the runtime goes untimed (the caller resumes the timing).
 void LoadGameAndDrawItsFirstFrame(benchmark::State& state, eng::sdl::SceneRenderer& renderer,
-                                  eng::sdl::OffscreenDisplay& display) {
+                                  eng::sdl::OffscreenDisplay& display, BesideTheParse& beside) {
+  auto start = BesideTheParse::Clock::now();
   auto rt = std::make_unique<eng::Runtime>();
   rt->LoadScene("Game");
   while (!Playercontroller::Obj) rt->Step(1);
   renderer.Draw(rt->world(), display.View());
   display.Present();
+  beside.Timed(BesideTheParse::Clock::now() - start);
   state.PauseTiming();
   rt.reset();
 }
@@ -109,14 +141,17 @@ void LoadGameAndDrawItsFirstFrame(benchmark::State& state, eng::sdl::SceneRender
 void FirstLoadOfGameWithItsFirstDraw(benchmark::State& state) {
   Session session(1);
   eng::sdl::OffscreenDisplay display(540, 960);
+  BesideTheParse beside;
   for (auto _ : state) {
     state.PauseTiming();
+    beside.TimeTheParse();
     auto renderer = std::make_unique<eng::sdl::SceneRenderer>(display.renderer());
     state.ResumeTiming();
-    LoadGameAndDrawItsFirstFrame(state, *renderer, display);
+    LoadGameAndDrawItsFirstFrame(state, *renderer, display, beside);
     renderer.reset();
     state.ResumeTiming();
   }
+  beside.Report(state);
 }
 BENCHMARK(FirstLoadOfGameWithItsFirstDraw)->Unit(benchmark::kMillisecond);
 
@@ -125,6 +160,7 @@ BENCHMARK(FirstLoadOfGameWithItsFirstDraw)->Unit(benchmark::kMillisecond);
 void FirstLoadOfGameAfterTheMenu(benchmark::State& state) {
   Session session(1);
   eng::sdl::OffscreenDisplay display(540, 960);
+  BesideTheParse beside;
   for (auto _ : state) {
     state.PauseTiming();
     auto renderer = std::make_unique<eng::sdl::SceneRenderer>(display.renderer());
@@ -137,11 +173,13 @@ void FirstLoadOfGameAfterTheMenu(benchmark::State& state) {
       }
       renderer->painter().FinishRasterising();
     }
+    beside.TimeTheParse();
     state.ResumeTiming();
-    LoadGameAndDrawItsFirstFrame(state, *renderer, display);
+    LoadGameAndDrawItsFirstFrame(state, *renderer, display, beside);
     renderer.reset();
     state.ResumeTiming();
   }
+  beside.Report(state);
 }
 BENCHMARK(FirstLoadOfGameAfterTheMenu)->Unit(benchmark::kMillisecond);
 

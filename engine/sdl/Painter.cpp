@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <cstring>
 #include <future>
 #include <thread>
@@ -113,6 +116,79 @@ void CutPolygon(std::vector<SDL_Vertex>& poly, bool alongX, double limit, bool b
 
 }  // namespace
 
+// The SVGs a gathered frame names are made on worker threads from the moment each is named, so
+// that they are being made while the rest of the frame is gathered and its texts are set. The
+// workers wait for the next frame with new pictures between times.
+class Painter::GatherWork {
+ public:
+  explicit GatherWork(Uint32 format) : format_(format) {
+    // The painter's own thread joins in at the end, so one core is left to it meanwhile.
+    const int threads = std::max(2, UsableCores()) - 1;
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Serve(); });
+  }
+  ~GatherWork() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    for (RasterResult& r : made_)
+      if (r.surface) SDL_FreeSurface(r.surface);
+  }
+  GatherWork(const GatherWork&) = delete;
+  GatherWork& operator=(const GatherWork&) = delete;
+
+  void Add(const PictureKey& key) {
+    {
+      std::lock_guard lock(mutex_);
+      keys_.push_back(key);
+      made_.emplace_back();
+    }
+    wake_.notify_one();
+  }
+  // Makes what is left alongside the workers and hands over every picture, in the order named.
+  std::vector<std::pair<PictureKey, RasterResult>> Finish() {
+    std::unique_lock lock(mutex_);
+    while (next_ < keys_.size()) MakeNext(lock);
+    done_.wait(lock, [this] { return finished_ == keys_.size(); });
+    std::vector<std::pair<PictureKey, RasterResult>> out;
+    for (std::size_t i = 0; i < keys_.size(); ++i) out.emplace_back(std::move(keys_[i]), std::move(made_[i]));
+    keys_.clear(), made_.clear();
+    next_ = finished_ = 0;
+    return out;
+  }
+
+ private:
+  void Serve() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [this] { return stop_ || next_ < keys_.size(); });
+      if (stop_) return;
+      MakeNext(lock);
+    }
+  }
+  // Called with the lock held, which it lets go of while the picture is made.
+  void MakeNext(std::unique_lock<std::mutex>& lock) {
+    const std::size_t i = next_++;
+    PictureKey key = keys_[i];
+    lock.unlock();
+    RasterResult r = RasterisePicture(key.path, key.bucket, format_);
+    lock.lock();
+    made_[i] = std::move(r);
+    if (++finished_ == keys_.size()) done_.notify_all();
+  }
+
+  const Uint32 format_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::deque<PictureKey> keys_;
+  std::deque<RasterResult> made_;
+  std::size_t next_ = 0, finished_ = 0;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
 SDL_Point TargetSize(SDL_Renderer* renderer) {
   SDL_Point size{0, 0};
   if (SDL_Texture* target = SDL_GetRenderTarget(renderer)) {
@@ -146,10 +222,12 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
                                                              : Uint32(SDL_PIXELFORMAT_ARGB8888);
   }
   rasteriser_ = std::make_unique<Rasteriser>(copyFormat_);
+  gatherWork_ = std::make_unique<GatherWork>(copyFormat_);
 }
 
 Painter::~Painter() {
   rasteriser_.reset();
+  gatherWork_.reset();
   for (auto& [key, picture] : pictures_) {
     if (picture.texture) SDL_DestroyTexture(picture.texture);
     if (picture.surface) SDL_FreeSurface(picture.surface);
@@ -239,7 +317,7 @@ Painter::Picture* Painter::Raster(const std::string& path, int bucket) {
     if (better) best = &it->second, bestBucket = b;
   }
   if (gathering_) {
-    if (!best && std::find(gathered_.begin(), gathered_.end(), key) == gathered_.end()) gathered_.push_back(key);
+    if (!best) Gather(key);
     return nullptr;
   }
   if (best) {
@@ -283,44 +361,41 @@ void Painter::FinishRasterising() {
 void Painter::BeginGathering() {
   gathering_ = true;
   gathered_.clear();
+  gatheredTexts_.clear();
+}
+
+void Painter::Gather(const PictureKey& key) {
+  if (std::find(gathered_.begin(), gathered_.end(), key) != gathered_.end()) return;
+  gathered_.push_back(key);
+  // Those already being made on the worker are waited for, after the rest; PNGs are read here
+  // at the end, since SDL_image sets up its PNG reader on first use.
+  if (key.bucket > 0 && !prefetched_.count(key)) {
+    gatherWork_->Add(key);
+  }
 }
 
 void Painter::RasteriseGathered() {
   gathering_ = false;
   std::vector<PictureKey> keys;
   keys.swap(gathered_);
+  std::vector<GatheredText> texts;
+  texts.swap(gatheredTexts_);
+  // The frame's new texts are set while the workers make its pictures.
+  for (const GatheredText& t : texts) TextTexture(t.key.text, t.key.size, t.align, t.color, t.key.outline, t.outlineColor);
   if (keys.empty()) return;
-  // Those already being made on the worker are waited for, after the rest.
   std::vector<PictureKey> coming;
-  std::erase_if(keys, [&](const PictureKey& k) {
-    if (!prefetched_.count(k)) return false;
-    coming.push_back(k);
-    return true;
-  });
-  std::vector<RasterResult> made(keys.size());
-  // SVGs on every core; PNGs here, since SDL_image sets up its PNG reader on first use.
-  std::vector<std::size_t> svgs;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i].bucket > 0)
-      svgs.push_back(i);
-    else
-      made[i] = RasterisePicture(keys[i].path, 0, copyFormat_);
-  }
-  const std::size_t workers = std::min<std::size_t>(svgs.size(), std::max(1u, std::thread::hardware_concurrency()));
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t n; (n = next++) < svgs.size();) {
-      const PictureKey& key = keys[svgs[n]];
-      made[svgs[n]] = RasterisePicture(key.path, key.bucket, copyFormat_);
+  for (const PictureKey& k : keys) {
+    if (prefetched_.count(k)) {
+      coming.push_back(k);
+    } else if (k.bucket == 0) {
+      RasterResult r = RasterisePicture(k.path, 0, copyFormat_);
+      if (!r.surface) ReportOnce("picture " + k.path, r.error);
+      Install(k, r.surface, r.opaque);
     }
-  };
-  std::vector<std::future<void>> helpers;
-  for (std::size_t i = 1; i < workers; ++i) helpers.push_back(std::async(std::launch::async, work));
-  work();
-  for (auto& h : helpers) h.wait();
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (!made[i].surface) ReportOnce("picture " + keys[i].path, made[i].error);
-    Install(keys[i], made[i].surface, made[i].opaque);
+  }
+  for (auto& [key, made] : gatherWork_->Finish()) {
+    if (!made.surface) ReportOnce("picture " + key.path, made.error);
+    Install(key, made.surface, made.opaque);
   }
   if (coming.empty()) return;
   rasteriser_->Finish();
@@ -356,7 +431,7 @@ void Painter::Prefetch(const std::string& path, int w, int h) {
   auto made = pictures_.lower_bound({path, 0});
   if (made != pictures_.end() && made->first.path == path) return;  // some size of it is there
   if (!prefetched_.insert(key).second) return;
-  rasteriser_->Request(key.path, key.bucket);
+  rasteriser_->Request(key.path, key.bucket, true);
 }
 
 void Painter::Evict() {
@@ -419,10 +494,10 @@ bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
 
 }  // namespace
 
-// Draws `picture` from a copy at its on-screen size; false leaves the draw to Copy (a turned
-// picture far larger than the target).
+// Draws `picture` from a copy at its on-screen size (or only makes the copy, unless `draw`); false
+// leaves the draw to Copy (a turned picture far larger than the target).
 bool Painter::DrawCopy(const std::string& path, const Picture& picture, SDL_FRect dest, double angleDeg, int flip,
-                       SDL_Color tint) {
+                       SDL_Color tint, bool draw) {
   if (!picture.surface || picture.w <= 0 || picture.h <= 0) return false;
   const int w = std::max(1, int(std::lround(dest.w))), h = std::max(1, int(std::lround(dest.h)));
   const SDL_Rect placed{int(std::lround(dest.x)), int(std::lround(dest.y)), w, h};
@@ -508,6 +583,7 @@ bool Painter::DrawCopy(const std::string& path, const Picture& picture, SDL_FRec
   }
   CopyEntry& copy = it->second;
   copy.used = frame_;
+  if (!draw) return true;
   SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(copy.texture, tint.a);
   SDL_SetTextureBlendMode(copy.texture, picture.opaque && tint.a == 255 && !turned ? SDL_BLENDMODE_NONE
@@ -558,9 +634,20 @@ void Painter::DrawPicture(const std::string& path, SDL_FPoint centerPx, SDL_FPoi
   SDL_FRect dest{centerPx.x - size.x / 2, centerPx.y - size.y / 2, size.x, size.y};
   // A picture out of sight is not even rasterised.
   if (!Shows(TurnedBounds(dest, rotationDeg))) return;
-  Picture* picture = Raster(path, BucketFor(path, size));
+  const int bucket = BucketFor(path, size);
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (gathering_) {
+    // While the workers make the frame's new pictures, the software renderer's copies of those
+    // already made are made here.
+    auto made = software_ ? pictures_.find({path, bucket}) : pictures_.end();
+    if (made != pictures_.end() && !made->second.failed)
+      DrawCopy(path, made->second, dest, rotationDeg, flip, tint, false);
+    else
+      Raster(path, bucket);
+    return;
+  }
+  Picture* picture = Raster(path, bucket);
   if (!picture) return;
-  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (software_ && DrawCopy(path, *picture, dest, rotationDeg, flip, tint)) return;
   SDL_Texture* texture = TextureOf(*picture);
   if (!texture) return;
@@ -831,6 +918,8 @@ void Painter::SetFontPath(std::string path) {
   fontPath_ = std::move(path);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   fonts_.clear();
+  fontFiles_.clear();
+  measured_.clear();
   for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
   textCache_.clear();
   textLru_.clear();
@@ -838,14 +927,36 @@ void Painter::SetFontPath(std::string path) {
   fontFailed_ = false;
 }
 
+TTF_Font* Painter::OpenFont(const std::string& path, int px) {
+  // Each size is a font of its own; they all read the file's bytes from memory, read once,
+  // rather than seeking through the file for every glyph.
+  auto it = fontFiles_.find(path);
+  if (it == fontFiles_.end()) {
+    std::string bytes;
+    if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+      Sint64 size = SDL_RWsize(file);
+      if (size > 0 && size <= kLargestFontFile) {
+        bytes.resize(std::size_t(size));
+        if (SDL_RWread(file, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
+      }
+      SDL_RWclose(file);
+    }
+    it = fontFiles_.emplace(path, std::move(bytes)).first;
+  }
+  // A file that could not be read whole is opened as before, so that its error is the usual one.
+  if (it->second.empty()) return TTF_OpenFont(path.c_str(), px);
+  SDL_RWops* memory = SDL_RWFromConstMem(it->second.data(), int(it->second.size()));
+  return memory ? TTF_OpenFontRW(memory, 1, px) : nullptr;
+}
+
 TTF_Font* Painter::Font(int px, int outline) {
   if (fontFailed_ || px <= 0) return nullptr;
   auto key = std::make_pair(px, outline);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), px);
+  TTF_Font* font = OpenFont(fontPath_, px);
   if (!font) {
     ReportOnce("font " + fontPath_, TTF_GetError());
-    font = TTF_OpenFont(kFallbackFontPath, px);
+    font = OpenFont(kFallbackFontPath, px);
     if (!font) {
       ReportOnce(std::string("font ") + kFallbackFontPath, TTF_GetError());
       fontFailed_ = true;
@@ -913,8 +1024,13 @@ const Painter::TextEntry* Painter::TextTexture(std::string_view text, int fontPx
 void Painter::DrawText(std::string_view text, int fontPx, SDL_FPoint destPoint, TextAlign align, SDL_Color color,
                        int outlinePx, SDL_Color outlineColor) {
   if (text.empty() || color.a == 0) return;
-  if (gathering_) return;
   outlinePx = std::max(outlinePx, 0);
+  if (gathering_) {
+    bool multiline = text.find('\n') != std::string_view::npos;
+    gatheredTexts_.push_back({{std::string(text), fontPx, outlinePx, multiline ? int(align) : 0, 0, 0}, align, color,
+                              outlineColor});
+    return;
+  }
   const TextEntry* entry = TextTexture(text, fontPx, align, color, outlinePx, outlineColor);
   if (!entry) return;
   float x = destPoint.x;
@@ -925,9 +1041,13 @@ void Painter::DrawText(std::string_view text, int fontPx, SDL_FPoint destPoint, 
 }
 
 SDL_Point Painter::MeasureText(std::string_view text, int fontPx, int outlinePx) {
+  outlinePx = std::max(outlinePx, 0);
+  // Texts are laid out again every frame (wrapping measures each word added to a line): each
+  // is shaped once and then remembered.
+  MeasureKey key{std::string(text), fontPx, outlinePx};
+  if (auto it = measured_.find(key); it != measured_.end()) return it->second;
   TTF_Font* font = Font(fontPx, 0);
   if (!font) return {0, 0};
-  outlinePx = std::max(outlinePx, 0);
   std::vector<std::string_view> lines = Lines(text);
   int width = 0;
   for (std::string_view line : lines) {
@@ -935,7 +1055,10 @@ SDL_Point Painter::MeasureText(std::string_view text, int fontPx, int outlinePx)
     if (!line.empty() && TTF_SizeUTF8(font, std::string(line).c_str(), &w, &h) == 0) width = std::max(width, w);
   }
   int height = TTF_FontHeight(font) + int(lines.size() - 1) * TTF_FontLineSkip(font);
-  return {width + 2 * outlinePx, height + 2 * outlinePx};
+  SDL_Point size{width + 2 * outlinePx, height + 2 * outlinePx};
+  if (measured_.size() >= kMeasureCapacity) measured_.clear();
+  measured_.emplace(std::move(key), size);
+  return size;
 }
 
 }  // namespace eng::sdl

@@ -179,20 +179,29 @@ class Painter {
     std::uint64_t used = 0;
   };
 
+  struct GatheredText {
+    TextKey key;  // its text, size and outline
+    TextAlign align;
+    SDL_Color color, outlineColor;
+  };
+  class GatherWork;
+
   Picture* Raster(const std::string& path, int bucket);
+  void Gather(const PictureKey& key);
   // Installs what the worker has finished.
   void TakeFinished();
   void Install(const PictureKey& key, SDL_Surface* surface, bool opaque);
   SDL_Texture* TextureOf(Picture& picture);
   int BucketFor(const std::string& path, SDL_FPoint sizePx) const;
   bool DrawCopy(const std::string& path, const Picture& picture, SDL_FRect dest, double angleDeg, int flip,
-                SDL_Color tint);
+                SDL_Color tint, bool draw = true);
   void Evict();
   // The texture stretched over `dest`, turned clockwise by `angleDeg` about its centre.
   void Copy(SDL_Texture* texture, SDL_FRect dest, double angleDeg, SDL_RendererFlip flip);
   float LargestDraw() const;
   void ReportOnce(const std::string& what, const std::string& why);
   TTF_Font* Font(int px, int outline);
+  TTF_Font* OpenFont(const std::string& path, int px);
   const TextEntry* TextTexture(std::string_view text, int fontPx, TextAlign align, SDL_Color color,
                                int outlinePx, SDL_Color outlineColor);
 
@@ -206,12 +215,25 @@ class Painter {
   std::uint64_t frame_ = 0;
   bool gathering_ = false;
   std::vector<PictureKey> gathered_;
+  std::vector<GatheredText> gatheredTexts_;
+  std::unique_ptr<GatherWork> gatherWork_;
   std::set<PictureKey> prefetched_;  // asked of the worker by Prefetch, not yet back
   std::thread::id thread_ = std::this_thread::get_id();
   std::size_t pictureBytes_ = 0, copyBytes_ = 0;
   std::size_t pictureBudget_ = kPictureBudget, copyBudget_ = kCopyBudget;
   std::set<std::string> reported_;
   std::map<std::pair<int, int>, TTF_Font*> fonts_;                 // (px, outline)
+  // The bytes of each font file opened, which its fonts read from as long as they are open;
+  // empty for one that could not be read.
+  std::map<std::string, std::string> fontFiles_;
+  static constexpr Sint64 kLargestFontFile = 64 << 20;
+  struct MeasureKey {
+    std::string text;
+    int size, outline;
+    auto operator<=>(const MeasureKey&) const = default;
+  };
+  std::map<MeasureKey, SDL_Point> measured_;
+  static constexpr std::size_t kMeasureCapacity = 2048;
   bool fontFailed_ = false;
   std::map<TextKey, TextEntry> textCache_;
   std::list<TextKey> textLru_;                                     // front: most recently used

@@ -22,8 +22,14 @@ struct RasterResult {
   std::string error;
 };
 
-// Reads and rasterises a picture (an SVG into a bucket x bucket square, keeping its shape).
-RasterResult RasterisePicture(const std::string& path, int bucket, Uint32 format);
+// Reads and rasterises a picture (an SVG into a bucket x bucket square, keeping its shape). A
+// large SVG is made in `bands` bands of rows side by side on as many threads (0: as many as its
+// size and the cores make worth it), which join into the same pixels as one made whole.
+RasterResult RasterisePicture(const std::string& path, int bucket, Uint32 format, int bands = 0);
+// How many bands a w x h SVG raster is made in.
+int BandsFor(int w, int h);
+// How many cores this process may run on.
+int UsableCores();
 
 // One worker thread that rasterises pictures away from the frame loop. A newer request for a
 // picture that still waits replaces the older one: only the latest size asked for is made.
@@ -34,7 +40,8 @@ class Rasteriser {
   Rasteriser(const Rasteriser&) = delete;
   Rasteriser& operator=(const Rasteriser&) = delete;
 
-  void Request(const std::string& path, int bucket);
+  // `awaited`: a frame will wait for it, so it is made on every core.
+  void Request(const std::string& path, int bucket, bool awaited = false);
   // What is finished since the last call; the caller owns the surfaces.
   std::vector<RasterResult> Take();
   // Blocks until nothing waits or is being made.
@@ -44,6 +51,7 @@ class Rasteriser {
   struct Job {
     std::string path;
     int bucket;
+    bool awaited;
   };
   void Run();
 

@@ -218,6 +218,37 @@ TEST_F(PainterTest, GatheringDrawsNothingAndMakesTheNewPicturesTogether) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(canvas.Lit(20 + 30 * i, 50)) << i;
 }
 
+// While the workers make a gathered frame's new pictures, the frame's copies of pictures made
+// before and its new texts are made ahead, still without drawing; the frame proper then draws
+// from them without making any again.
+TEST_F(PainterTest, AGatheredFrameMakesItsCopiesAndTextsAheadWithoutDrawing) {
+  const std::string old = dir.Write("old.svg", kWhiteSvg), fresh = dir.Write("fresh.svg", kWhiteSvg);
+  const std::string broken = dir.Write("broken.svg", "<svg");
+  painter.DrawPicture(old, {20, 20}, {20, 20}, 0);
+  canvas.Clear({0, 0, 0, 255});
+  const std::size_t copies = painter.CopyBytes();
+  auto frame = [&] {
+    painter.DrawPicture(old, {30, 60}, {24, 24}, 0);
+    painter.DrawPicture(fresh, {70, 60}, {20, 20}, 0);
+    painter.DrawPicture(broken, {50, 20}, {20, 20}, 0);
+    painter.DrawText("Hi", 20, {5, 80}, TextAlign::Left, {255, 255, 255, 255});
+  };
+  painter.BeginGathering();
+  frame();
+  EXPECT_GT(painter.CopyBytes(), copies);
+  painter.RasteriseGathered();
+  EXPECT_EQ(painter.CachedTextCount(), 1u);
+  EXPECT_EQ(canvas.CountLit({0, 0, 100, 100}), 0);
+  const std::size_t pictures = painter.PictureBytes(), ahead = painter.CopyBytes();
+  frame();
+  EXPECT_EQ(painter.PictureBytes(), pictures);
+  EXPECT_EQ(painter.CopyBytes(), ahead + 20 * 20 * 4);  // only the new picture's copy
+  EXPECT_TRUE(canvas.Lit(30, 60));
+  EXPECT_TRUE(canvas.Lit(70, 60));
+  EXPECT_GT(canvas.CountLit({0, 75, 40, 25}), 10);
+  EXPECT_EQ(painter.CachedTextCount(), 1u);
+}
+
 // Pictures and their on-screen copies stay within their byte budgets as ever other pictures are
 // drawn, frame after frame, and what one frame draws is never let go under it.
 TEST_F(PainterTest, PictureCachesStayWithinTheirBudgets) {
@@ -397,6 +428,22 @@ TEST_F(TextTest, LinesOfTextStackDownwards) {
 
 TEST_F(TextTest, UnusableFontFallsBackToDejaVu) {
   painter.SetFontPath("/nonexistent/font.ttf");
+  painter.DrawText("Hi", 40, {10, 10}, TextAlign::Left, {255, 255, 255, 255});
+  EXPECT_GT(canvas.CountLit({0, 0, 400, 160}), 20);
+}
+
+// Measures are remembered per font: another font measures anew, and a font file that is cut
+// short (or not a font at all) falls back as a missing one does.
+TEST_F(TextTest, MeasuresFollowTheFontInUse) {
+  SDL_Point comfortaa = painter.MeasureText("Wide Words", 40);
+  painter.SetFontPath(kFallbackFontPath);
+  SDL_Point dejavu = painter.MeasureText("Wide Words", 40);
+  EXPECT_NE(comfortaa.x, dejavu.x);
+  painter.SetFontPath(kDefaultFontPath);
+  EXPECT_EQ(painter.MeasureText("Wide Words", 40).x, comfortaa.x);
+  TempDir dir;
+  painter.SetFontPath(dir.Write("cut.ttf", "OTTO this is not a font"));
+  EXPECT_EQ(painter.MeasureText("Wide Words", 40).x, dejavu.x);
   painter.DrawText("Hi", 40, {10, 10}, TextAlign::Left, {255, 255, 255, 255});
   EXPECT_GT(canvas.CountLit({0, 0, 400, 160}), 20);
 }
