@@ -35,17 +35,6 @@ std::uint64_t PaddedKey(const char* name) {
   return word & ((std::uint64_t(1) << (bit - 7)) - 1);
 }
 
-// The length of a NUL-terminated text followed by at least eight readable bytes: a short one (most
-// values are a few digits) is measured from one load, a longer one by the library.
-std::size_t PaddedLength(const char* text) {
-  if constexpr (std::endian::native != std::endian::little) return std::strlen(text);
-  std::uint64_t word;
-  std::memcpy(&word, text, sizeof word);
-  if (const std::uint64_t zeros = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull)
-    return std::size_t(std::countr_zero(zeros) / 8);
-  return 8 + std::strlen(text + 8);
-}
-
 pugi::xml_attribute FindAttribute(pugi::xml_node_struct* node, std::string_view name) {
   for (pugi::xml_attribute a = Node(node).first_attribute(); a; a = a.next_attribute())
     if (SameName(a.name(), name)) return a;
@@ -71,9 +60,6 @@ struct Keys {
   }
   std::uint64_t operator()(const char* name) const {
     return name >= begin && name < end ? PaddedKey(name) : XmlNameKey(name);
-  }
-  std::size_t Length(const char* value) const {
-    return value >= begin && value < end ? PaddedLength(value) : std::strlen(value);
   }
   const char* begin = nullptr;
   const char* end = nullptr;
@@ -132,11 +118,9 @@ XmlAttributes XmlElement::Attributes() const {
       break;
     }
     const char* name = a.name();
-    const char* value = a.value();
     table.names_[table.count_] = name;
     table.keys_[table.count_] = key(name);
-    table.values_[table.count_] = value;
-    table.sizes_[table.count_++] = key.Length(value);
+    table.values_[table.count_++] = a.value();
   }
   return table;
 }

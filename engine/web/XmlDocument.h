@@ -135,12 +135,11 @@ class XmlTable {
   const char* names_[kInline];
   std::uint64_t keys_[kInline];
   const void* values_[kInline];
-  std::size_t sizes_[kInline];  // the lengths of the attributes' values
 };
 
 template <>
 inline std::optional<std::string_view> XmlAttributes::At(std::size_t i) const {
-  return std::string_view(static_cast<const char*>(values_[i]), sizes_[i]);
+  return std::string_view(static_cast<const char*>(values_[i]));
 }
 template <>
 inline std::optional<std::string_view> XmlAttributes::ValueAt(std::size_t i) const {
