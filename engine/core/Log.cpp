@@ -27,19 +27,25 @@ const char* Prefix(LogLevel level) {
 
 }  // namespace
 
-void WriteLog(LogLevel level, const std::string& text) {
+void WriteLog(LogLevel level, std::string_view text) {
   std::lock_guard lock(LogMutex());
-  if (g_capture) {
-    g_capture->lines_.push_back(text);
-    g_capture->entries_.push_back({level, text});
+  if (ScopedLogCapture* capture = g_capture) {
+    if (capture->count_ < capture->entries_.size()) {
+      LogLine& line = capture->entries_[capture->count_];
+      line.level = level;
+      line.text.assign(text);
+    } else {
+      capture->entries_.push_back({level, std::string(text)});
+    }
+    ++capture->count_;
     return;
   }
-  std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
+  std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
 }
 
-void Log(const std::string& text) { WriteLog(LogLevel::Info, text); }
-void LogWarning(const std::string& text) { WriteLog(LogLevel::Warning, text); }
-void LogError(const std::string& text) { WriteLog(LogLevel::Error, text); }
+void Log(std::string_view text) { WriteLog(LogLevel::Info, text); }
+void LogWarning(std::string_view text) { WriteLog(LogLevel::Warning, text); }
+void LogError(std::string_view text) { WriteLog(LogLevel::Error, text); }
 
 ScopedLogCapture::ScopedLogCapture() {
   std::lock_guard lock(LogMutex());
@@ -53,14 +59,11 @@ ScopedLogCapture::~ScopedLogCapture() {
 }
 
 bool ScopedLogCapture::Contains(std::string_view part) const {
-  for (const auto& line : lines_)
+  for (const std::string& line : Lines())
     if (line.find(part) != std::string::npos) return true;
   return false;
 }
 
-void ScopedLogCapture::Clear() {
-  lines_.clear();
-  entries_.clear();
-}
+void ScopedLogCapture::Clear() { count_ = 0; }
 
 }  // namespace eng

@@ -216,13 +216,13 @@ FakeWebClient::FakeWebClient() {
 
 WebRequestId FakeWebClient::Get(std::string url, WebCallback callback, WebKind kind, std::size_t maxBytes) {
   const WebRequestId id = nextId_++;
-  Pending& pending = pending_.emplace_back(Pending{id, std::move(callback), false, {}});
+  Pending& pending = pending_.emplace_back(id, std::move(callback));
   if (!responses_.empty())
     if (auto it = responses_.find(url); it != responses_.end()) {
       pending.answered = true;
       pending.result = it->second;
     }
-  requests_.push_back({id, std::move(url), kind, maxBytes});
+  requests_.emplace_back(id, std::move(url), kind, maxBytes);
   return id;
 }
 

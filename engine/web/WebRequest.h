@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -132,6 +133,8 @@ class FakeWebClient final : public WebClient {
  private:
   // A request waiting for its answer; the rest of it is in requests_, at its id less one.
   struct Pending {
+    // Made in place: a request's empty result is set up field by field, not cleared as a block.
+    Pending(WebRequestId id, WebCallback callback) : id(id), callback(std::move(callback)) {}
     WebRequestId id;
     WebCallback callback;
     bool answered = false;

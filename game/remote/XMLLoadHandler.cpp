@@ -113,13 +113,14 @@ void CheckDecimal(std::string_view text, std::string_view what) {
 template <class Add>
 void ParseList(std::string_view text, std::string_view what, Add&& add) {
   if (text.empty()) throw ReadStop{std::string(what) + " is empty"};
+  // The pieces are a few digits each: looked for byte by byte, in the one pass that reads them.
   std::size_t start = 0;
-  while (true) {
-    const std::size_t cut = text.find('_', start);
-    add(ParseInt(text.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start), what));
-    if (cut == std::string_view::npos) return;
-    start = cut + 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '_') continue;
+    add(ParseInt(text.substr(start, i - start), what));
+    start = i + 1;
   }
+  add(ParseInt(text.substr(start), what));
 }
 
 std::optional<int> OptionalInt(const Element& e, const eng::XmlName& attribute) {
@@ -131,7 +132,24 @@ std::optional<int> OptionalInt(const Element& e, const eng::XmlName& attribute) 
 // found in one pass over its attributes; slot k - 1 holds the value of `prefix` + k.
 template <std::size_t N>
 struct Numbered {
-  std::array<std::optional<std::string_view>, N> first, second;
+  // Slot i is set when bit i of `found` is; the others are left unwritten, so a gathering writes
+  // only what it finds.
+  struct Slots {
+    bool Has(std::size_t i) const { return (found >> i) & 1u; }
+    std::string_view operator[](std::size_t i) const { return {text[i], size[i]}; }
+    // The first value of a slot is the one kept, as a lookup by name finds it.
+    void Keep(std::size_t i, std::string_view value) {
+      if (Has(i)) return;
+      found |= 1u << i;
+      text[i] = value.data();
+      size[i] = value.size();
+    }
+    std::uint32_t found = 0;
+    std::array<const char*, N> text;
+    std::array<std::size_t, N> size;
+  };
+  static_assert(N <= 32);
+  Slots first, second;
 };
 
 // A name prefix with the key of its first (up to) eight bytes, worked out once.
@@ -163,13 +181,11 @@ int NumberedSlot(const char* name, std::uint64_t key, const Prefix& prefix) {
 template <std::size_t N>
 Numbered<N> NumberedAttributes(const eng::XmlElement& e, const Prefix& first, const Prefix& second) {
   Numbered<N> found;
-  // The first attribute of a name is the one that counts, as a lookup by name finds it.
   auto visit = [&](const char* name, std::uint64_t key, auto value) {
-    if (int k = NumberedSlot<N>(name, key, first); k >= 0) {
-      if (!found.first[std::size_t(k)]) found.first[std::size_t(k)] = value();
-    } else if (int j = NumberedSlot<N>(name, key, second); j >= 0) {
-      if (!found.second[std::size_t(j)]) found.second[std::size_t(j)] = value();
-    }
+    if (int k = NumberedSlot<N>(name, key, first); k >= 0)
+      found.first.Keep(std::size_t(k), value());
+    else if (int j = NumberedSlot<N>(name, key, second); j >= 0)
+      found.second.Keep(std::size_t(j), value());
   };
   const eng::XmlAttributes table = e.Attributes();
   if (!table.Complete()) {
@@ -206,8 +222,8 @@ class ListFill {
   std::size_t n_ = 0;
 };
 
-// A list's value as it is logged, "****** RotationType[0]=2", written into one reused line.
-void LogListValue(std::string& line, std::string_view name, int index, int value) {
+// A list's value as it is logged, "****** RotationType[0]=2".
+void LogListValue(std::string_view name, int index, int value) {
   constexpr std::string_view kStart = "****** ";
   char text[96];
   if (name.size() > sizeof text - kStart.size() - 32) name = name.substr(0, sizeof text - kStart.size() - 32);
@@ -218,8 +234,7 @@ void LogListValue(std::string& line, std::string_view name, int index, int value
   *p++ = ']';
   *p++ = '=';
   p = std::to_chars(p, p + 12, value).ptr;
-  line.assign(text, std::size_t(p - text));
-  eng::Log(line);
+  eng::Log(std::string_view(text, std::size_t(p - text)));
 }
 
 const std::string kSameIdentifierLine = "----------found same identifier";
@@ -347,11 +362,11 @@ bool XMLLoadHandler::ReadAllCommonXmlData() {
     const Element adType = RequiredChild(kids, "AdType");
     int index = 0;
     ParseList(Required(adType, "RotationType"), "RotationType",
-              [&](int v) { LogListValue(logLine_, "RotationType", index++, v); });
+              [&](int v) { LogListValue("RotationType", index++, v); });
     ads->RotationVideoAdsList.clear();
     index = 0;
     ParseList(Required(adType, "RotationRewardType"), "RotationRewardType", [&](int v) {
-      LogListValue(logLine_, "RotationRewardType", index++, v);
+      LogListValue("RotationRewardType", index++, v);
       if (v == 4 && fbOn == 0) return;
       ads->RotationVideoAdsList.push_back(v);
     });
@@ -575,41 +590,33 @@ bool XMLLoadHandler::ReadMenuAdXmlData() {
       const eng::XmlElement orientation = RequiredChild(kids, portrait ? eng::XmlName("Portrait") : eng::XmlName("LandScape"));
       const auto menuAds = NumberedAttributes<kMenuAdSlots>(orientation, "mimg", "linkto");
       for (std::size_t i = 0; i < kMenuAdSlots; ++i) {
-        const auto& img = menuAds.first[i];
-        if (!img) continue;
-        const auto& link = menuAds.second[i];
-        if (!link) throw ReadStop{orientation.Name() + " has no linkto" + std::to_string(i + 1)};
-        if (IsFoundInList(*link, links.Count())) continue;
-        images.Add(*img);
-        links.Add(*link);
+        if (!menuAds.first.Has(i)) continue;
+        if (!menuAds.second.Has(i)) throw ReadStop{orientation.Name() + " has no linkto" + std::to_string(i + 1)};
+        if (IsFoundInList(menuAds.second[i], links.Count())) continue;
+        images.Add(menuAds.first[i]);
+        links.Add(menuAds.second[i]);
       }
       ads->MgLink = Required(pages, "MgLink");
       ads->ExitLink = Required(pages, "exitLink");
       if ((MoreGamesNode = kids.Get("moregames"))) {
         const auto games = NumberedAttributes<kMoreGamesSlots>(MoreGamesNode, "mgImgLink", "mgLinkto");
-        // The entries are gathered as views first, so the lists are written once.
-        std::array<std::string_view, kMoreGamesSlots> imgs, tos;
+        // Image j goes with the j-th store link of the slots up to the number of images (there are
+        // never more links than images); a pair whose link promotes this game goes from both lists.
+        std::array<std::uint8_t, kMoreGamesSlots> imgs, tos;
         std::size_t nImgs = 0, nTos = 0;
-        for (const auto& v : games.first)
-          if (v) imgs[nImgs++] = *v;
+        for (std::size_t k = 0; k < kMoreGamesSlots; ++k)
+          if (games.first.Has(k)) imgs[nImgs++] = std::uint8_t(k);
         for (std::size_t k = 0; k < nImgs; ++k)
-          if (const auto& v = games.second[k]) tos[nTos++] = *v;
-        // Entries that promote this game go, from both lists at the same place.
-        auto drop = [](std::array<std::string_view, kMoreGamesSlots>& list, std::size_t& n, std::size_t i) {
-          for (std::size_t j = i + 1; j < n; ++j) list[j - 1] = list[j];
-          --n;
-        };
-        for (std::size_t i = 0; i < nTos;) {
-          if (tos[i].find(PackageId) != std::string_view::npos) {
-            drop(tos, nTos, i);
-            if (i < nImgs) drop(imgs, nImgs, i);
-          } else {
-            ++i;
-          }
-        }
+          if (games.second.Has(k)) tos[nTos++] = std::uint8_t(k);
         ListFill imgList(ads->MgImgLinkList), toList(ads->MgLinkToList);
-        for (std::size_t i = 0; i < nImgs; ++i) imgList.Add(imgs[i]);
-        for (std::size_t i = 0; i < nTos; ++i) toList.Add(tos[i]);
+        for (std::size_t j = 0; j < nImgs; ++j) {
+          if (j < nTos) {
+            const std::string_view link = games.second[tos[j]];
+            if (link.find(PackageId) != std::string_view::npos) continue;
+            toList.Add(link);
+          }
+          imgList.Add(games.first[imgs[j]]);
+        }
         moreGames = true;
       }
     } catch (const ReadStop& stop) {

@@ -77,5 +77,4 @@ class XMLLoadHandler : public eng::Component {
   std::shared_ptr<eng::XmlDocument> common_;
   std::shared_ptr<eng::XmlDocument> category_;
   std::shared_ptr<eng::XmlDocument> spare_;
-  std::string logLine_;  // a log line being written, kept for its buffer
 };

@@ -94,6 +94,26 @@ TEST(XmlName, FindsNamesThatAreNotInTheParsedText) {
   EXPECT_TRUE(converted.Children().Get("child"));
 }
 
+// A gathered value is the whole value, whatever its length, also where the parser shortened it
+// (an entity) or where it was set after the parse.
+TEST(XmlName, GathersWholeValues) {
+  const std::string values[] = {"", "1", "1234567", "12345678", "123456789", "a&amp;b",
+                                "https://www.example.org/a/rather/long/address/of/a/picture.png"};
+  std::string text = "<root";
+  for (std::size_t i = 0; i < std::size(values); ++i) text += " v" + std::to_string(i) + "=\"" + values[i] + "\"";
+  text += "/>";
+  XmlDocument doc;
+  ASSERT_TRUE(doc.Parse(text));
+  XmlElement root = doc.Root("root");
+  root.SetAttribute("v0", "set after the parse");
+  const auto table = root.Attributes();
+  EXPECT_EQ(table.Get("v0"), std::optional<std::string_view>("set after the parse"));
+  for (std::size_t i = 1; i < std::size(values); ++i) {
+    const std::string expected = i == 5 ? "a&b" : values[i];
+    EXPECT_EQ(table.Get(XmlName::Of("v" + std::to_string(i))), std::optional<std::string_view>(expected)) << i;
+  }
+}
+
 // More attributes than a table holds: the rest are still found, by asking the element.
 TEST(XmlName, FindsAttributesPastTheGatheredOnes) {
   std::string text = "<root";

@@ -81,7 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
                         mgImgLink3="s2.png" mgLinkto3="market://details?id=com.quorbel.pinescape"
                         mgImgLink01="zero.png" mgImgLink11="eleven.png" mgImgLink10="j.png" mgLinkto4="market://j"/>)",
                      true, {}, {}, Links{"a.png", "j.png"}, Links{"market://a", "market://j"},
-                     "https://example.org/more"}),
+                     "https://example.org/more"},
+        // The store links are counted apart from the pictures: without a second link, the third
+        // one goes with the second picture, and both go when it names the game itself.
+        CategoryCase{"MoreGamesPairTheNthPictureWithTheNthLink",
+                     kCommon + R"(<Portrait/><moregames mgImgLink1="a.png" mgImgLink2="b.png" mgImgLink3="c.png"
+                        mgLinkto1="market://a" mgLinkto3="market://details?id=com.quorbel.pinescape"/>)",
+                     true, {}, {}, Links{"a.png", "c.png"}, Links{"market://a"}, "https://example.org/more"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
