@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "engine/core/FieldTypes.h"
 #include "engine/core/JsonNumbers.h"
 #include "engine/core/World.h"
+#include "engine/scene/ContentPrefetch.h"
 
 namespace eng {
 
@@ -156,6 +158,10 @@ ContentLoader::~ContentLoader() = default;
 
 json ContentLoader::ReadJson(const std::string& file) const { return ReadJsonFile(root_ / WithJson(file)); }
 
+json ContentLoader::ReadFile(const std::filesystem::path& file) const {
+  return prefetch_ ? prefetch_->Take(file) : ReadJsonFile(file);
+}
+
 json ReadJsonFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary | std::ios::ate);
   if (!in) throw LoadError(p.string() + ": cannot open the file");
@@ -213,6 +219,20 @@ std::vector<std::unique_ptr<Object>> ContentLoader::BuildSceneFromJson(const jso
   for (auto& [key, v] : doc.items())
     if (key != "objects" && key != "name")
       throw LoadError(file + ": unknown scene key \"" + key + "\"");
+  // The files the scene names are read ahead while it builds, for as long as it builds.
+  std::optional<ContentPrefetch> session;
+  struct Stop {
+    ContentPrefetch*& at;
+    bool mine;
+    ~Stop() {
+      if (mine) at = nullptr;
+    }
+  } stop{prefetch_, !prefetch_};
+  if (stop.mine) {
+    session.emplace(root_);
+    prefetch_ = &*session;
+    session->ReadAheadFrom(doc["objects"]);
+  }
   std::vector<std::unique_ptr<Object>> roots;
   for (auto& o : doc["objects"]) roots.push_back(BuildObject(o, b, nullptr, ""));
   for (auto& r : roots) CheckWorldPlaces(file, *r, *r, nullptr, {}, {}, {});
@@ -236,7 +256,7 @@ Object& ContentLoader::Template(const std::string& prefab) {
   } pop{building_};
   Build b;
   b.file = (root_ / WithJson(prefab)).string();
-  json doc = ReadJson(prefab);
+  json doc = ReadFile(ContentPrefetch::PrefabFile(root_, prefab));
   auto obj = BuildObject(doc, b, nullptr, "");
   CheckWorldPlaces(b.file, *obj, *obj, nullptr, {}, {}, {});
   std::vector<std::unique_ptr<Object>> roots;
@@ -247,6 +267,7 @@ Object& ContentLoader::Template(const std::string& prefab) {
     if (!r.scope) r.scope = raw;
   Resolve(b, roots);
   RunContentLoaded(b.file, *raw, *raw);
+  ContentPrefetch::Discard(std::move(doc));
   Object& ref = *roots.front();
   templates_[prefab] = std::move(roots.front());
   return ref;

@@ -1,0 +1,366 @@
+#include "engine/scene/ContentPrefetch.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/ContentLoader.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+namespace {
+
+// More readers than this only wait on the one thread that builds.
+constexpr int kMaxWorkers = 4;
+
+int ProcessorsWeMayUse() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The process's readers, started at the first load that can use them and kept until it ends.
+class Pool {
+ public:
+  explicit Pool(int workers) : pid_(getpid()) {
+    threads_ = new std::vector<std::thread>;  // see ~Pool
+    for (int i = 0; i < workers; ++i) threads_->emplace_back([this] { Run(); });
+  }
+  ~Pool() {
+    if (getpid() != pid_) return;  // a forked copy: the threads are not here
+    {
+      std::lock_guard lock(m_);
+      stop_ = true;
+    }
+    ready_.notify_all();
+    for (auto& t : *threads_) t.join();
+    delete threads_;
+  }
+  int size() const { return int(threads_->size()); }
+  void Push(std::function<void()> job) {
+    {
+      std::lock_guard lock(m_);
+      jobs_.push_back(std::move(job));
+    }
+    ready_.notify_one();
+  }
+
+  static Pool* Get();
+
+ private:
+  void Run() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(m_);
+        ready_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> jobs_;
+  bool stop_ = false;
+  pid_t pid_;
+  // On the heap so that a process forked from this one, which has none of these threads, can
+  // leave them be (a joinable std::thread may not be destroyed).
+  std::vector<std::thread>* threads_;
+};
+
+std::mutex gPoolMutex;
+Pool* gPool = nullptr;  // this process's pool, once made
+bool gPoolMade = false;
+
+Pool* Pool::Get() {
+  static std::once_flag atFork;
+  std::call_once(atFork, [] {
+    // The level checker forks its workers: a child starts without the parent's readers and
+    // makes its own when it loads. The parent's pool is left unused (and unfreed) in the child.
+    pthread_atfork([] { gPoolMutex.lock(); }, [] { gPoolMutex.unlock(); },
+                   [] {
+                     gPool = nullptr;
+                     gPoolMade = false;
+                     gPoolMutex.unlock();
+                   });
+  });
+  std::lock_guard lock(gPoolMutex);
+  if (!gPoolMade) {
+    gPoolMade = true;
+    int workers = std::min(ProcessorsWeMayUse() - 1, kMaxWorkers);
+    if (workers > 0) {
+      static std::unique_ptr<Pool> owner;  // joins the readers at exit
+      owner = std::make_unique<Pool>(workers);
+      gPool = owner.get();
+    }
+  }
+  return gPool;
+}
+
+bool PlainName(const std::string& name) {
+  return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+enum class Kind { Prefab, Controller, Clip };
+
+struct Named {
+  Kind kind;
+  std::string name;
+};
+
+// What a document names, in the order a load uses it: prefabs as it builds, assets as it
+// resolves references, animator controllers when its animators learn their states; the clips
+// of a controller.
+void NamesIn(const json& j, std::vector<Named>& prefabs, std::vector<Named>& assets,
+             std::vector<Named>& controllers) {
+  if (j.is_object()) {
+    for (auto& [key, v] : j.items()) {
+      if (v.is_string()) {
+        if (key == "prefab") prefabs.push_back({Kind::Prefab, v.get<std::string>()});
+        else if (key == "asset") assets.push_back({Kind::Prefab, v.get<std::string>()});
+        else if (key == "controller") controllers.push_back({Kind::Controller, v.get<std::string>()});
+      } else {
+        NamesIn(v, prefabs, assets, controllers);
+      }
+    }
+  } else if (j.is_array()) {
+    for (auto& v : j) NamesIn(v, prefabs, assets, controllers);
+  }
+}
+
+std::vector<Named> NamesIn(const json& doc, Kind kind) {
+  std::vector<Named> prefabs, assets, controllers;
+  if (kind == Kind::Controller) {
+    if (doc.is_object() && doc.contains("states") && doc["states"].is_array())
+      for (auto& s : doc["states"])
+        if (s.is_object() && s.contains("clip") && s["clip"].is_string())
+          prefabs.push_back({Kind::Clip, s["clip"].get<std::string>()});
+    return prefabs;
+  }
+  if (kind == Kind::Clip) return {};
+  NamesIn(doc, prefabs, assets, controllers);
+  prefabs.insert(prefabs.end(), assets.begin(), assets.end());
+  prefabs.insert(prefabs.end(), controllers.begin(), controllers.end());
+  return prefabs;
+}
+
+}  // namespace
+
+struct ContentPrefetch::Shared : std::enable_shared_from_this<Shared> {
+  enum class State { Waiting, Parsing, Ready, Taken };
+  struct Entry {
+    Kind kind;
+    State state = State::Waiting;
+    json doc;
+    std::exception_ptr error;
+  };
+
+  std::filesystem::path root;
+  Pool* pool = nullptr;
+  size_t window = 0;  // documents read ahead or being read at once
+
+  std::mutex m;
+  std::condition_variable parsed;
+  std::unordered_map<std::string, Entry> entries;  // by file; kept once taken, so read once
+  std::deque<std::string> waiting;                  // not yet begun, the next wanted first
+  size_t ahead = 0;                                 // readers called, parsing, or parsed untaken
+  size_t calls = 0;                                 // readers called that have not begun
+  bool closed = false;
+
+  std::filesystem::path FileOf(const Named& n) const {
+    switch (n.kind) {
+      case Kind::Prefab: return PrefabFile(root, n.name);
+      case Kind::Controller: return ControllerFile(root, n.name);
+      case Kind::Clip: return ClipFile(root, n.name);
+    }
+    return {};
+  }
+
+  // Under the lock: queues what `names` names, before what is already waiting when `first`.
+  void Want(const std::vector<Named>& names, bool first) {
+    std::vector<std::string> fresh;
+    for (auto& n : names) {
+      if (!PlainName(n.name)) continue;
+      std::string file = FileOf(n).string();
+      if (entries.try_emplace(file, Entry{n.kind, State::Waiting, json(), nullptr}).second) fresh.push_back(std::move(file));
+    }
+    if (first)
+      waiting.insert(waiting.begin(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    else
+      waiting.insert(waiting.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    Pump();
+  }
+
+  // Under the lock: calls readers while the window has room.
+  void Pump() {
+    if (!pool || closed) return;
+    while (ahead < window && calls < waiting.size()) {
+      ++ahead;
+      ++calls;
+      pool->Push([self = shared_from_this()] { self->ReadNext(); });
+    }
+  }
+
+  // On a reader: parses the first file still waiting.
+  void ReadNext() {
+    std::unique_lock lock(m);
+    --calls;
+    std::string file;
+    Entry* e = nullptr;
+    while (!closed && !waiting.empty()) {
+      file = std::move(waiting.front());
+      waiting.pop_front();
+      auto it = entries.find(file);
+      if (it != entries.end() && it->second.state == State::Waiting) {
+        e = &it->second;
+        break;
+      }
+    }
+    if (!e) {
+      --ahead;
+      return;
+    }
+    e->state = State::Parsing;
+    Kind kind = e->kind;
+    lock.unlock();
+    json doc;
+    std::exception_ptr error;
+    std::vector<Named> names;
+    try {
+      doc = ReadJsonFile(file);
+      names = NamesIn(doc, kind);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    // Entries are never erased while the session lives; `e` still stands.
+    if (closed) {
+      --ahead;
+      lock.unlock();
+      return;  // `doc` is freed here, on the reader
+    }
+    e->doc = std::move(doc);
+    e->error = error;
+    e->state = State::Ready;
+    parsed.notify_all();
+    Want(names, true);
+  }
+
+  json Take(const std::filesystem::path& path) {
+    std::string file = path.string();
+    std::unique_lock lock(m);
+    auto it = entries.find(file);
+    if (it == entries.end() || it->second.state == State::Taken) {
+      lock.unlock();
+      return ReadHere(path, Kind::Prefab, false);
+    }
+    Entry& e = it->second;
+    if (e.state == State::Waiting) {
+      e.state = State::Taken;  // a reader that comes to it passes it by
+      Kind kind = e.kind;
+      lock.unlock();
+      return ReadHere(path, kind, true);
+    }
+    parsed.wait(lock, [&] { return e.state == State::Ready; });
+    e.state = State::Taken;
+    --ahead;
+    json doc = std::move(e.doc);
+    std::exception_ptr error = std::move(e.error);
+    e.doc = json();
+    Pump();
+    lock.unlock();
+    if (error) std::rethrow_exception(error);
+    return doc;
+  }
+
+  // Reads on the caller's thread, as a load without readers does.
+  json ReadHere(const std::filesystem::path& path, Kind kind, bool readAhead) {
+    json doc = ReadJsonFile(path);
+    if (readAhead && pool) {
+      std::vector<Named> names = NamesIn(doc, kind);
+      std::lock_guard lock(m);
+      Want(names, true);
+    }
+    return doc;
+  }
+
+  void Close() {
+    std::vector<json> unused;
+    {
+      std::lock_guard lock(m);
+      closed = true;
+      waiting.clear();
+      for (auto& [file, e] : entries)
+        if (e.state == State::Ready) {
+          unused.push_back(std::move(e.doc));
+          e.state = State::Taken;
+          --ahead;
+        }
+    }
+    for (auto& d : unused) Discard(std::move(d));
+  }
+};
+
+ContentPrefetch::ContentPrefetch(std::filesystem::path contentRoot) : shared_(std::make_shared<Shared>()) {
+  shared_->root = std::move(contentRoot);
+  shared_->pool = Pool::Get();
+  if (shared_->pool) shared_->window = size_t(4 + 2 * shared_->pool->size());
+}
+
+ContentPrefetch::~ContentPrefetch() { shared_->Close(); }
+
+void ContentPrefetch::ReadAheadFrom(const json& doc) {
+  if (!shared_->pool) return;
+  std::vector<Named> names = NamesIn(doc, Kind::Prefab);
+  std::lock_guard lock(shared_->m);
+  shared_->Want(names, false);
+}
+
+json ContentPrefetch::Take(const std::filesystem::path& file) { return shared_->Take(file); }
+
+std::filesystem::path ContentPrefetch::PrefabFile(const std::filesystem::path& root, const std::string& name) {
+  return root / (name.size() > 5 && name.ends_with(".json") ? name : name + ".json");
+}
+
+std::filesystem::path ContentPrefetch::ControllerFile(const std::filesystem::path& root, const std::string& name) {
+  return root / "animations" / (name + ".json");
+}
+
+std::filesystem::path ContentPrefetch::ClipFile(const std::filesystem::path& root, const std::string& name) {
+  return root / "animations" / "clips" / (name + ".json");
+}
+
+int ContentPrefetch::Workers() {
+  Pool* p = Pool::Get();
+  return p ? p->size() : 0;
+}
+
+void ContentPrefetch::Discard(json&& doc) {
+  if (doc.is_primitive()) return;
+  Pool* p = Pool::Get();
+  if (!p) return;  // freed by the caller, on leaving here
+  auto held = std::make_shared<json>(std::move(doc));
+  p->Push([held]() mutable { held.reset(); });
+}
+
+}  // namespace eng
