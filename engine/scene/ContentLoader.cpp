@@ -229,7 +229,10 @@ std::vector<std::unique_ptr<Object>> ContentLoader::BuildSceneFromJson(const jso
     }
   } stop{prefetch_, !prefetch_};
   if (stop.mine) {
-    session.emplace(root_);
+    std::vector<std::string> built;
+    built.reserve(templates_.size());
+    for (auto& [name, t] : templates_) built.push_back(name);
+    session.emplace(root_, built);
     prefetch_ = &*session;
     session->ReadAheadFrom(doc["objects"]);
   }

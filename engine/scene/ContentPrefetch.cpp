@@ -2,7 +2,6 @@
 
 #include <pthread.h>
 #include <sched.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -37,21 +36,18 @@ int ProcessorsWeMayUse() {
 // The process's readers, started at the first load that can use them and kept until it ends.
 class Pool {
  public:
-  explicit Pool(int workers) : pid_(getpid()) {
-    threads_ = new std::vector<std::thread>;  // see ~Pool
-    for (int i = 0; i < workers; ++i) threads_->emplace_back([this] { Run(); });
+  explicit Pool(int workers) {
+    for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Run(); });
   }
   ~Pool() {
-    if (getpid() != pid_) return;  // a forked copy: the threads are not here
     {
       std::lock_guard lock(m_);
       stop_ = true;
     }
     ready_.notify_all();
-    for (auto& t : *threads_) t.join();
-    delete threads_;
+    for (auto& t : threads_) t.join();
   }
-  int size() const { return int(threads_->size()); }
+  int size() const { return int(threads_.size()); }
   void Push(std::function<void()> job) {
     {
       std::lock_guard lock(m_);
@@ -60,9 +56,34 @@ class Pool {
     ready_.notify_one();
   }
 
+  // Documents done with are freed on a reader, a few at a time (each call wakes one).
+  void Discard(json&& doc) {
+    std::vector<json> batch;
+    {
+      std::lock_guard lock(m_);
+      discarded_.push_back(std::move(doc));
+      if (discarded_.size() < kDiscardBatch) return;
+      batch.swap(discarded_);
+    }
+    Free(std::move(batch));
+  }
+  void FreeDiscarded() {
+    std::vector<json> batch;
+    {
+      std::lock_guard lock(m_);
+      batch.swap(discarded_);
+    }
+    if (!batch.empty()) Free(std::move(batch));
+  }
+
   static Pool* Get();
 
  private:
+  static constexpr size_t kDiscardBatch = 8;
+  void Free(std::vector<json>&& batch) {
+    auto held = std::make_shared<std::vector<json>>(std::move(batch));
+    Push([held]() mutable { held.reset(); });
+  }
   void Run() {
     for (;;) {
       std::function<void()> job;
@@ -80,25 +101,24 @@ class Pool {
   std::mutex m_;
   std::condition_variable ready_;
   std::deque<std::function<void()>> jobs_;
+  std::vector<json> discarded_;
   bool stop_ = false;
-  pid_t pid_;
-  // On the heap so that a process forked from this one, which has none of these threads, can
-  // leave them be (a joinable std::thread may not be destroyed).
-  std::vector<std::thread>* threads_;
+  std::vector<std::thread> threads_;
 };
 
 std::mutex gPoolMutex;
-Pool* gPool = nullptr;  // this process's pool, once made
+std::unique_ptr<Pool> gPool;  // this process's pool, once made; joins the readers at exit
 bool gPoolMade = false;
 
 Pool* Pool::Get() {
   static std::once_flag atFork;
   std::call_once(atFork, [] {
     // The level checker forks its workers: a child starts without the parent's readers and
-    // makes its own when it loads. The parent's pool is left unused (and unfreed) in the child.
+    // makes its own when it loads. The parent's pool is left untouched (and unfreed) in the
+    // child: its threads are not there to join, nor its locks and conditions to tear down.
     pthread_atfork([] { gPoolMutex.lock(); }, [] { gPoolMutex.unlock(); },
                    [] {
-                     gPool = nullptr;
+                     (void)gPool.release();
                      gPoolMade = false;
                      gPoolMutex.unlock();
                    });
@@ -107,13 +127,9 @@ Pool* Pool::Get() {
   if (!gPoolMade) {
     gPoolMade = true;
     int workers = std::min(ProcessorsWeMayUse() - 1, kMaxWorkers);
-    if (workers > 0) {
-      static std::unique_ptr<Pool> owner;  // joins the readers at exit
-      owner = std::make_unique<Pool>(workers);
-      gPool = owner.get();
-    }
+    if (workers > 0) gPool = std::make_unique<Pool>(workers);
   }
-  return gPool;
+  return gPool.get();
 }
 
 bool PlainName(const std::string& name) {
@@ -177,14 +193,14 @@ struct ContentPrefetch::Shared : std::enable_shared_from_this<Shared> {
 
   std::filesystem::path root;
   Pool* pool = nullptr;
-  size_t window = 0;  // documents read ahead or being read at once
+  size_t window = 0;  // documents parsing or parsed and not yet taken, at most
 
   std::mutex m;
   std::condition_variable parsed;
   std::unordered_map<std::string, Entry> entries;  // by file; kept once taken, so read once
   std::deque<std::string> waiting;                  // not yet begun, the next wanted first
-  size_t ahead = 0;                                 // readers called, parsing, or parsed untaken
-  size_t calls = 0;                                 // readers called that have not begun
+  size_t ahead = 0;                                 // parsing, or parsed and untaken
+  int readers = 0;                                  // readers called for this session
   bool closed = false;
 
   std::filesystem::path FileOf(const Named& n) const {
@@ -202,7 +218,8 @@ struct ContentPrefetch::Shared : std::enable_shared_from_this<Shared> {
     for (auto& n : names) {
       if (!PlainName(n.name)) continue;
       std::string file = FileOf(n).string();
-      if (entries.try_emplace(file, Entry{n.kind, State::Waiting, json(), nullptr}).second) fresh.push_back(std::move(file));
+      if (entries.try_emplace(file, Entry{n.kind, State::Waiting, json(), nullptr}).second)
+        fresh.push_back(std::move(file));
     }
     if (first)
       waiting.insert(waiting.begin(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
@@ -211,59 +228,65 @@ struct ContentPrefetch::Shared : std::enable_shared_from_this<Shared> {
     Pump();
   }
 
-  // Under the lock: calls readers while the window has room.
+  // Under the lock: calls readers while there is more to read than readers reading it. Each
+  // reader goes on from file to file, so a load wakes each reader about once.
   void Pump() {
     if (!pool || closed) return;
-    while (ahead < window && calls < waiting.size()) {
-      ++ahead;
-      ++calls;
-      pool->Push([self = shared_from_this()] { self->ReadNext(); });
+    size_t room = ahead < window ? window - ahead : 0;
+    while (readers < pool->size() && size_t(readers) < std::min(room, waiting.size())) {
+      ++readers;
+      pool->Push([self = shared_from_this()] { self->Read(); });
     }
   }
 
-  // On a reader: parses the first file still waiting.
-  void ReadNext() {
+  // On a reader: parses the files still waiting, first first, while the window has room.
+  void Read() {
     std::unique_lock lock(m);
-    --calls;
-    std::string file;
-    Entry* e = nullptr;
-    while (!closed && !waiting.empty()) {
-      file = std::move(waiting.front());
-      waiting.pop_front();
-      auto it = entries.find(file);
-      if (it != entries.end() && it->second.state == State::Waiting) {
-        e = &it->second;
-        break;
+    for (;;) {
+      std::string file;
+      Entry* e = nullptr;
+      while (!closed && ahead < window && !waiting.empty()) {
+        file = std::move(waiting.front());
+        waiting.pop_front();
+        auto it = entries.find(file);
+        if (it != entries.end() && it->second.state == State::Waiting) {
+          e = &it->second;
+          break;
+        }
       }
-    }
-    if (!e) {
-      --ahead;
-      return;
-    }
-    e->state = State::Parsing;
-    Kind kind = e->kind;
-    lock.unlock();
-    json doc;
-    std::exception_ptr error;
-    std::vector<Named> names;
-    try {
-      doc = ReadJsonFile(file);
-      names = NamesIn(doc, kind);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    lock.lock();
-    // Entries are never erased while the session lives; `e` still stands.
-    if (closed) {
-      --ahead;
+      if (!e) {
+        --readers;
+        return;
+      }
+      e->state = State::Parsing;
+      ++ahead;
+      Kind kind = e->kind;
       lock.unlock();
-      return;  // `doc` is freed here, on the reader
+      json doc;
+      std::exception_ptr error;
+      std::vector<Named> names;
+      try {
+        doc = ReadJsonFile(file);
+        names = NamesIn(doc, kind);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      lock.lock();
+      // Entries are never erased while the session lives; `e` still stands.
+      --ahead;
+      if (closed) {
+        lock.unlock();
+        doc = json();  // freed here, on the reader
+        lock.lock();
+        continue;
+      }
+      ++ahead;
+      e->doc = std::move(doc);
+      e->error = error;
+      e->state = State::Ready;
+      parsed.notify_all();
+      Want(names, true);
     }
-    e->doc = std::move(doc);
-    e->error = error;
-    e->state = State::Ready;
-    parsed.notify_all();
-    Want(names, true);
   }
 
   json Take(const std::filesystem::path& path) {
@@ -283,7 +306,7 @@ struct ContentPrefetch::Shared : std::enable_shared_from_this<Shared> {
     }
     parsed.wait(lock, [&] { return e.state == State::Ready; });
     e.state = State::Taken;
-    --ahead;
+    --ahead;  // room for one more: a reader that stopped at a full window may go on
     json doc = std::move(e.doc);
     std::exception_ptr error = std::move(e.error);
     e.doc = json();
@@ -318,13 +341,19 @@ struct ContentPrefetch::Shared : std::enable_shared_from_this<Shared> {
         }
     }
     for (auto& d : unused) Discard(std::move(d));
+    if (pool) pool->FreeDiscarded();
   }
 };
 
-ContentPrefetch::ContentPrefetch(std::filesystem::path contentRoot) : shared_(std::make_shared<Shared>()) {
+ContentPrefetch::ContentPrefetch(std::filesystem::path contentRoot, const std::vector<std::string>& built)
+    : shared_(std::make_shared<Shared>()) {
   shared_->root = std::move(contentRoot);
   shared_->pool = Pool::Get();
-  if (shared_->pool) shared_->window = size_t(4 + 2 * shared_->pool->size());
+  if (!shared_->pool) return;
+  shared_->window = size_t(4 + 2 * shared_->pool->size());
+  for (auto& name : built)
+    shared_->entries.try_emplace(PrefabFile(shared_->root, name).string(),
+                                 Shared::Entry{Kind::Prefab, Shared::State::Taken, json(), nullptr});
 }
 
 ContentPrefetch::~ContentPrefetch() { shared_->Close(); }
@@ -357,10 +386,8 @@ int ContentPrefetch::Workers() {
 
 void ContentPrefetch::Discard(json&& doc) {
   if (doc.is_primitive()) return;
-  Pool* p = Pool::Get();
-  if (!p) return;  // freed by the caller, on leaving here
-  auto held = std::make_shared<json>(std::move(doc));
-  p->Push([held]() mutable { held.reset(); });
+  if (Pool* p = Pool::Get()) p->Discard(std::move(doc));
+  // else freed by the caller, on leaving here
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -20,7 +21,8 @@ namespace eng {
 // processor there are no workers and every Take parses in place.
 class ContentPrefetch {
  public:
-  explicit ContentPrefetch(std::filesystem::path contentRoot);
+  // `built`: prefabs the loader already holds, which are not read again.
+  ContentPrefetch(std::filesystem::path contentRoot, const std::vector<std::string>& built);
   ~ContentPrefetch();  // what is queued is dropped; a file being parsed is let finish unseen
   ContentPrefetch(const ContentPrefetch&) = delete;
   ContentPrefetch& operator=(const ContentPrefetch&) = delete;
