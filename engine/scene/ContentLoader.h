@@ -72,7 +72,8 @@ class ContentLoader {
                                       const std::string& path);
   void ApplyObjectKeys(Object& o, const nlohmann::json& j, Build& b, Object* scope,
                        const std::string& path, bool isPrefabInstance);
-  void ApplyKeys(Object& o, const nlohmann::json& j, Build& b, Object* scope, const std::string& path,
+  struct Keys;
+  void ApplyKeys(Object& o, const Keys& k, Build& b, Object* scope, const std::string& path,
                  bool isPrefabInstance);
   void AddComponents(Object& o, const nlohmann::json& list, Build& b, Object* scope,
                      const std::string& path);
