@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -37,7 +38,11 @@ int ProcessorsWeMayUse() {
 class Pool {
  public:
   explicit Pool(int workers) {
-    for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Run(); });
+    // Where no thread can start (a process limit), the loads read in place as without readers.
+    try {
+      for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Run(); });
+    } catch (const std::system_error&) {
+    }
   }
   ~Pool() {
     {
@@ -127,7 +132,10 @@ Pool* Pool::Get() {
   if (!gPoolMade) {
     gPoolMade = true;
     int workers = std::min(ProcessorsWeMayUse() - 1, kMaxWorkers);
-    if (workers > 0) gPool = std::make_unique<Pool>(workers);
+    if (workers > 0) {
+      gPool = std::make_unique<Pool>(workers);
+      if (gPool->size() == 0) gPool.reset();
+    }
   }
   return gPool.get();
 }
