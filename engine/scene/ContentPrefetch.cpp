@@ -115,19 +115,20 @@ std::mutex gPoolMutex;
 std::unique_ptr<Pool> gPool;  // this process's pool, once made; joins the readers at exit
 bool gPoolMade = false;
 
+// The level checker forks its workers, which already play side by side: a forked child reads
+// in place and starts no threads of its own. The parent's pool is left untouched (and unfreed)
+// in the child: its threads are not there to join, nor its locks to tear down.
+[[maybe_unused]] const bool kForkedChildrenReadInPlace = [] {
+  pthread_atfork([] { gPoolMutex.lock(); }, [] { gPoolMutex.unlock(); },
+                 [] {
+                   (void)gPool.release();
+                   gPoolMade = true;
+                   gPoolMutex.unlock();
+                 });
+  return true;
+}();
+
 Pool* Pool::Get() {
-  static std::once_flag atFork;
-  std::call_once(atFork, [] {
-    // The level checker forks its workers: a child starts without the parent's readers and
-    // makes its own when it loads. The parent's pool is left untouched (and unfreed) in the
-    // child: its threads are not there to join, nor its locks and conditions to tear down.
-    pthread_atfork([] { gPoolMutex.lock(); }, [] { gPoolMutex.unlock(); },
-                   [] {
-                     (void)gPool.release();
-                     gPoolMade = false;
-                     gPoolMutex.unlock();
-                   });
-  });
   std::lock_guard lock(gPoolMutex);
   if (!gPoolMade) {
     gPoolMade = true;

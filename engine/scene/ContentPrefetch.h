@@ -18,7 +18,8 @@ namespace eng {
 // them: the scene's own in the order they stand in it, and the prefabs, animator controllers and
 // clips each document names right after it. At most a few documents wait parsed at once.
 // A document the workers have not begun is parsed by Take itself; on a machine with one
-// processor there are no workers and every Take parses in place.
+// processor, in a process forked from another, or where no thread can start, there are no
+// workers and every Take parses in place.
 class ContentPrefetch {
  public:
   // `built`: prefabs the loader already holds, which are not read again.
