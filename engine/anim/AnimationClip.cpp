@@ -11,6 +11,7 @@
 #include "engine/core/JsonNumbers.h"
 #include "engine/core/Object.h"
 #include "engine/scene/ContentLoader.h"
+#include "engine/scene/ContentPrefetch.h"
 
 namespace eng {
 
@@ -261,12 +262,16 @@ void AnimatorController::CheckAgainst(const Object& root) const {
   }
 }
 
+json AnimationLibrary::Read(const std::filesystem::path& file) const {
+  return loader_ ? loader_->ReadFile(file) : ReadJsonFile(file);
+}
+
 std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& name) {
   auto it = clips_.find(name);
   if (it != clips_.end()) return it->second;
   CheckName(name, "clip");
-  std::filesystem::path p = root_ / "animations" / "clips" / (name + ".json");
-  json doc = ReadJsonFile(p);
+  std::filesystem::path p = ContentPrefetch::ClipFile(root_, name);
+  json doc = Read(p);
   std::shared_ptr<AnimationClip> clip;
   try {
     clip = ReadClip(doc, name);
@@ -284,8 +289,8 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std
   auto it = controllers_.find(name);
   if (it != controllers_.end()) return it->second;
   CheckName(name, "animator controller");
-  std::filesystem::path p = root_ / "animations" / (name + ".json");
-  json doc = ReadJsonFile(p);
+  std::filesystem::path p = ContentPrefetch::ControllerFile(root_, name);
+  json doc = Read(p);
   auto c = std::make_shared<AnimatorController>();
   c->name = name;
   c->file = p.string();

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/anim/AnimatedProperty.h"
 #include "engine/core/Registry.h"
 
 namespace eng {
 
 class Object;
+class ContentLoader;
 
 struct AnimKey {
   float time = 0;
@@ -90,13 +93,17 @@ struct AnimatorController {
 // the file for anything malformed.
 class AnimationLibrary {
  public:
-  explicit AnimationLibrary(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
+  // `loader`, when given, reads the files (those its load under way read ahead are ready).
+  explicit AnimationLibrary(std::filesystem::path contentRoot, const ContentLoader* loader = nullptr)
+      : root_(std::move(contentRoot)), loader_(loader) {}
   std::shared_ptr<const AnimatorController> Controller(const std::string& name);
   std::shared_ptr<const AnimationClip> Clip(const std::string& name);
   const std::filesystem::path& root() const { return root_; }
 
  private:
+  nlohmann::json Read(const std::filesystem::path& file) const;
   std::filesystem::path root_;
+  const ContentLoader* loader_;
   std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
   std::map<std::string, std::shared_ptr<const AnimationClip>> clips_;
 };

@@ -33,8 +33,8 @@ MethodArg ArgFor(ArgKind want, const MethodArg& arg) {
 AnimationLibrary& AnimatorService::library() {
   if (!library_) {
     SceneManager* scenes = world_.Get<SceneManager>();
-    library_ = std::make_unique<AnimationLibrary>(
-        scenes ? scenes->loader().root() : ContentDir());
+    library_ = std::make_unique<AnimationLibrary>(scenes ? scenes->loader().root() : ContentDir(),
+                                                  scenes ? &scenes->loader() : nullptr);
   }
   return *library_;
 }

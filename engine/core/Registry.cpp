@@ -4,7 +4,15 @@
 
 namespace eng {
 
-const TypeInfo* TypeInfo::Base() const { return Registry::Get().Find(baseType); }
+const TypeInfo* TypeInfo::Base() const {
+  const Registry& r = Registry::Get();
+  unsigned now = r.Generation();
+  if (baseAsOf_.load(std::memory_order_acquire) == now) return base_.load(std::memory_order_relaxed);
+  const TypeInfo* base = r.Find(baseType);
+  base_.store(base, std::memory_order_relaxed);
+  baseAsOf_.store(now, std::memory_order_release);
+  return base;
+}
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
   for (const TypeInfo* t = this; t; t = t->Base()) {
@@ -54,6 +62,7 @@ TypeInfo& Registry::Add(std::string name, std::type_index t, std::type_index bas
   TypeInfo& ref = *info;
   byType_[t] = &ref;
   byName_[std::move(name)] = std::move(info);
+  generation_.fetch_add(1, std::memory_order_acq_rel);
   return ref;
 }
 

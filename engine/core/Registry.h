@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,8 +68,13 @@ struct TypeInfo {
   const FieldInfo* FindField(std::string_view n) const;
   const MethodInfo* FindMethod(std::string_view n) const;
   bool IsA(const TypeInfo& other) const;
-  // Looked up when asked: the base may register after the type, in another file.
+  // Looked up when first asked, and again after any type registers: the base may register after
+  // the type, in another file.
   const TypeInfo* Base() const;
+
+ private:
+  mutable std::atomic<const TypeInfo*> base_{nullptr};
+  mutable std::atomic<unsigned> baseAsOf_{0};  // the registry's count of types when base_ was found
 };
 
 class Registry {
@@ -79,8 +85,11 @@ class Registry {
   TypeInfo& Add(std::string name, std::type_index t, std::type_index base,
                 std::function<std::unique_ptr<Component>()> create);
   std::vector<const TypeInfo*> All() const;
+  // Grows with every type registered (all of them before main, from static initialisers).
+  unsigned Generation() const { return generation_.load(std::memory_order_acquire); }
 
  private:
+  std::atomic<unsigned> generation_{1};
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };

@@ -266,7 +266,9 @@ std::unique_ptr<Object> World::CloneTree(const Object& src, CloneMap& map) {
   o->localRotation_ = src.localRotation_;
   o->localScale_ = src.localScale_;
   o->Moved();
-  map.objects[&src] = o.get();
+  map.objects.emplace(&src, o.get());
+  o->components_.reserve(src.components_.size());
+  o->children_.reserve(src.children_.size());
   for (auto& c : src.components_) {
     if (c->queuedForDestroy_) continue;
     if (!c->type_ || !c->type_->create)
@@ -275,7 +277,7 @@ std::unique_ptr<Object> World::CloneTree(const Object& src, CloneMap& map) {
     copy->type_ = c->type_;
     copy->object_ = o.get();
     copy->enabled_ = c->enabled_;
-    map.components[c.get()] = copy.get();
+    map.components.emplace(c.get(), copy.get());
     o->components_.push_back(std::move(copy));
   }
   for (auto& ch : src.children_) {
@@ -287,8 +289,20 @@ std::unique_ptr<Object> World::CloneTree(const Object& src, CloneMap& map) {
   return o;
 }
 
+namespace {
+void CountTree(const Object& o, size_t& objects, size_t& components) {
+  ++objects;
+  components += o.components().size();
+  for (auto& ch : o.children()) CountTree(*ch, objects, components);
+}
+}  // namespace
+
 std::unique_ptr<Object> World::CloneDetached(const Object& original) {
   CloneMap map;
+  size_t objects = 0, components = 0;
+  CountTree(original, objects, components);  // so the maps are sized once
+  map.objects.reserve(objects);
+  map.components.reserve(components);
   auto copy = CloneTree(original, map);
   for (auto& [src, dst] : map.components)
     for (const TypeInfo* t = src->type(); t; t = t->Base())

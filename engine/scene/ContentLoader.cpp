@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "engine/core/FieldTypes.h"
 #include "engine/core/JsonNumbers.h"
 #include "engine/core/World.h"
+#include "engine/scene/ContentPrefetch.h"
 
 namespace eng {
 
@@ -156,6 +158,10 @@ ContentLoader::~ContentLoader() = default;
 
 json ContentLoader::ReadJson(const std::string& file) const { return ReadJsonFile(root_ / WithJson(file)); }
 
+json ContentLoader::ReadFile(const std::filesystem::path& file) const {
+  return prefetch_ ? prefetch_->Take(file) : ReadJsonFile(file);
+}
+
 json ReadJsonFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary | std::ios::ate);
   if (!in) throw LoadError(p.string() + ": cannot open the file");
@@ -213,6 +219,23 @@ std::vector<std::unique_ptr<Object>> ContentLoader::BuildSceneFromJson(const jso
   for (auto& [key, v] : doc.items())
     if (key != "objects" && key != "name")
       throw LoadError(file + ": unknown scene key \"" + key + "\"");
+  // The files the scene names are read ahead while it builds, for as long as it builds.
+  std::optional<ContentPrefetch> session;
+  struct Stop {
+    ContentPrefetch*& at;
+    bool mine;
+    ~Stop() {
+      if (mine) at = nullptr;
+    }
+  } stop{prefetch_, !prefetch_};
+  if (stop.mine) {
+    std::vector<std::string> built;
+    built.reserve(templates_.size());
+    for (auto& [name, t] : templates_) built.push_back(name);
+    session.emplace(root_, built);
+    prefetch_ = &*session;
+    session->ReadAheadFrom(doc["objects"]);
+  }
   std::vector<std::unique_ptr<Object>> roots;
   for (auto& o : doc["objects"]) roots.push_back(BuildObject(o, b, nullptr, ""));
   for (auto& r : roots) CheckWorldPlaces(file, *r, *r, nullptr, {}, {}, {});
@@ -236,7 +259,7 @@ Object& ContentLoader::Template(const std::string& prefab) {
   } pop{building_};
   Build b;
   b.file = (root_ / WithJson(prefab)).string();
-  json doc = ReadJson(prefab);
+  json doc = ReadFile(ContentPrefetch::PrefabFile(root_, prefab));
   auto obj = BuildObject(doc, b, nullptr, "");
   CheckWorldPlaces(b.file, *obj, *obj, nullptr, {}, {}, {});
   std::vector<std::unique_ptr<Object>> roots;
@@ -247,6 +270,7 @@ Object& ContentLoader::Template(const std::string& prefab) {
     if (!r.scope) r.scope = raw;
   Resolve(b, roots);
   RunContentLoaded(b.file, *raw, *raw);
+  ContentPrefetch::Discard(std::move(doc));
   Object& ref = *roots.front();
   templates_[prefab] = std::move(roots.front());
   return ref;
@@ -285,52 +309,84 @@ std::unique_ptr<Object> ContentLoader::BuildObject(const json& j, Build& b, Obje
   return o;
 }
 
+// The keys of an object, found in one pass over it; applied in a fixed order below.
+struct ContentLoader::Keys {
+  const json* tag = nullptr;
+  const json* layer = nullptr;
+  const json* active = nullptr;
+  const json* position = nullptr;
+  const json* rotation = nullptr;
+  const json* scale = nullptr;
+  const json* components = nullptr;
+  const json* children = nullptr;
+  const json* overrides = nullptr;
+};
+
 void ContentLoader::ApplyObjectKeys(Object& o, const json& j, Build& b, Object* scope,
                                     const std::string& path, bool isPrefabInstance) {
-  static const std::set<std::string> kKeys = {"name",  "tag",        "layer",    "active",
-                                              "position", "rotation", "scale",    "components",
-                                              "children", "prefab",   "overrides"};
   auto fail = [&](const std::string& msg) { throw LoadError(b.file + ": " + path + ": " + msg); };
-  for (auto& [key, v] : j.items())
-    if (!kKeys.count(key)) fail("unknown object key \"" + key + "\"");
+  Keys k;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    const json* v = &*it;
+    switch (key.empty() ? '\0' : key[0]) {
+      case 'a': if (key == "active") { k.active = v; continue; } break;
+      case 'c':
+        if (key == "components") { k.components = v; continue; }
+        if (key == "children") { k.children = v; continue; }
+        break;
+      case 'l': if (key == "layer") { k.layer = v; continue; } break;
+      case 'n': if (key == "name") continue; break;
+      case 'o': if (key == "overrides") { k.overrides = v; continue; } break;
+      case 'p':
+        if (key == "position") { k.position = v; continue; }
+        if (key == "prefab") continue;
+        break;
+      case 'r': if (key == "rotation") { k.rotation = v; continue; } break;
+      case 's': if (key == "scale") { k.scale = v; continue; } break;
+      case 't': if (key == "tag") { k.tag = v; continue; } break;
+      default: break;
+    }
+    fail("unknown object key \"" + key + "\"");
+  }
   // What the checks below do not foresee still ends as a message naming the file and object.
   try {
-    ApplyKeys(o, j, b, scope, path, isPrefabInstance);
+    ApplyKeys(o, k, b, scope, path, isPrefabInstance);
   } catch (const json::exception& e) {
     fail(e.what());
   }
 }
 
-void ContentLoader::ApplyKeys(Object& o, const json& j, Build& b, Object* scope, const std::string& path,
+void ContentLoader::ApplyKeys(Object& o, const Keys& k, Build& b, Object* scope, const std::string& path,
                               bool isPrefabInstance) {
   auto fail = [&](const std::string& msg) { throw LoadError(b.file + ": " + path + ": " + msg); };
-  if (j.contains("tag")) {
-    if (!j["tag"].is_string()) fail("\"tag\" must be a string, got " + j["tag"].dump());
-    o.tag = j["tag"].get<std::string>();
+  if (k.tag) {
+    if (!k.tag->is_string()) fail("\"tag\" must be a string, got " + k.tag->dump());
+    o.tag = k.tag->get_ref<const std::string&>();
   }
-  if (j.contains("layer")) {
-    std::optional<int> layer = detail::Whole<int>(j["layer"]);
-    if (!layer || *layer < 0 || *layer > 31) fail("\"layer\" must be 0 to 31, got " + j["layer"].dump());
+  if (k.layer) {
+    std::optional<int> layer = detail::Whole<int>(*k.layer);
+    if (!layer || *layer < 0 || *layer > 31) fail("\"layer\" must be 0 to 31, got " + k.layer->dump());
     o.layer = *layer;
   }
-  if (j.contains("active")) {
-    if (!j["active"].is_boolean()) fail("\"active\" must be true or false");
-    o.SetActive(j["active"].get<bool>());
+  if (k.active) {
+    if (!k.active->is_boolean()) fail("\"active\" must be true or false");
+    o.SetActive(k.active->get<bool>());
   }
-  auto transform = [&](const char* key, auto set) {
-    if (!j.contains(key)) return;
+  auto transform = [&](const char* key, const json* v, auto set) {
+    if (!v) return;
     try {
-      set(j[key]);
+      set(*v);
     } catch (const FieldError& e) {
       fail(std::string("\"") + key + "\": " + e.what());
     }
   };
-  transform("position", [&](const json& v) { o.SetLocalPosition(ReadPosition(v)); });
-  transform("rotation", [&](const json& v) { o.SetLocalRotation(ReadRotation(v)); });
-  transform("scale", [&](const json& v) { o.SetLocalScale(ReadScale(v)); });
+  transform("position", k.position, [&](const json& v) { o.SetLocalPosition(ReadPosition(v)); });
+  transform("rotation", k.rotation, [&](const json& v) { o.SetLocalRotation(ReadRotation(v)); });
+  transform("scale", k.scale, [&](const json& v) { o.SetLocalScale(ReadScale(v)); });
 
-  if (j.contains("components")) {
-    const json& comps = j["components"];
+  if (k.components) {
+    const json& comps = *k.components;
     if (isPrefabInstance && comps.is_object()) {
       for (auto& [type, fields] : comps.items()) {
         const TypeInfo* t = Registry::Get().Find(type);
@@ -343,10 +399,10 @@ void ContentLoader::ApplyKeys(Object& o, const json& j, Build& b, Object* scope,
       AddComponents(o, comps, b, scope, path);
     }
   }
-  if (j.contains("overrides")) {
+  if (k.overrides) {
     if (!isPrefabInstance) fail("\"overrides\" belongs to prefab instances");
-    if (!j["overrides"].is_object()) fail("\"overrides\" must map child paths to objects");
-    for (auto& [childPath, keys] : j["overrides"].items()) {
+    if (!k.overrides->is_object()) fail("\"overrides\" must map child paths to objects");
+    for (auto& [childPath, keys] : k.overrides->items()) {
       Object* child = o.Find(childPath);
       if (!child) fail("the prefab has no child \"" + childPath + "\" to override");
       if (!keys.is_object()) fail("the override of \"" + childPath + "\" must be a JSON object");
@@ -356,9 +412,9 @@ void ContentLoader::ApplyKeys(Object& o, const json& j, Build& b, Object* scope,
       ApplyObjectKeys(*child, keys, b, scope, Join(path, childPath), true);
     }
   }
-  if (j.contains("children")) {
-    if (!j["children"].is_array()) fail("\"children\" must be a list");
-    for (auto& cj : j["children"]) {
+  if (k.children) {
+    if (!k.children->is_array()) fail("\"children\" must be a list");
+    for (auto& cj : *k.children) {
       // Under a detached parent nothing activates yet.
       world_.Adopt(BuildObject(cj, b, scope, path), &o);
     }

@@ -15,6 +15,7 @@
 namespace eng {
 
 class World;
+class ContentPrefetch;
 
 // A content file that cannot be used; the message names the file and the object path.
 struct LoadError : std::runtime_error {
@@ -60,6 +61,9 @@ class ContentLoader {
 
   const std::filesystem::path& root() const { return root_; }
   nlohmann::json ReadJson(const std::string& file) const;
+  // A content file the load under way may have read ahead (animator controllers and clips); as
+  // ReadJsonFile otherwise.
+  nlohmann::json ReadFile(const std::filesystem::path& file) const;
 
  struct Build;
 
@@ -68,7 +72,8 @@ class ContentLoader {
                                       const std::string& path);
   void ApplyObjectKeys(Object& o, const nlohmann::json& j, Build& b, Object* scope,
                        const std::string& path, bool isPrefabInstance);
-  void ApplyKeys(Object& o, const nlohmann::json& j, Build& b, Object* scope, const std::string& path,
+  struct Keys;
+  void ApplyKeys(Object& o, const Keys& k, Build& b, Object* scope, const std::string& path,
                  bool isPrefabInstance);
   void AddComponents(Object& o, const nlohmann::json& list, Build& b, Object* scope,
                      const std::string& path);
@@ -80,6 +85,7 @@ class ContentLoader {
   std::filesystem::path root_;
   std::map<std::string, std::unique_ptr<Object>> templates_;
   std::vector<std::string> building_;  // prefabs being built, to catch a prefab inside itself
+  ContentPrefetch* prefetch_ = nullptr;  // while a scene builds: the files it names, read ahead
 };
 
 }  // namespace eng
