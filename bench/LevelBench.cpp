@@ -71,6 +71,13 @@ std::vector<fs::path> FilesOfTheScene(const std::string& scene) {
   return {files.begin(), files.end()};
 }
 
+// Reads and parses every file, as the reference the loads are held against.
+std::size_t ParseAll(const std::vector<fs::path>& files) {
+  std::size_t n = 0;
+  for (auto& f : files) n += ReadJson(f).size();
+  return n;
+}
+
 using Session = bench::LevelSession;
 
 // The files' parse timed beside each iteration (outside the benchmark's own clock), so that a load
@@ -83,9 +90,7 @@ class BesideTheParse {
   void Timed(Clock::duration d) { timed_ += d; }
   void TimeTheParse() {
     auto start = Clock::now();
-    std::size_t n = 0;
-    for (auto& f : files_) n += ReadJson(f).size();
-    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(ParseAll(files_));
     parse_ += Clock::now() - start;
   }
   void Report(benchmark::State& state) const {
@@ -198,11 +203,7 @@ BENCHMARK(ReloadGameUntilTheHeroStands)->Unit(benchmark::kMillisecond);
 
 void ParseTheGameFilesOnly(benchmark::State& state) {
   std::vector<fs::path> files = FilesOfTheScene("Game");
-  for (auto _ : state) {
-    size_t n = 0;
-    for (auto& f : files) n += ReadJson(f).size();
-    benchmark::DoNotOptimize(n);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(ParseAll(files));
   state.counters["files"] = double(files.size());
 }
 BENCHMARK(ParseTheGameFilesOnly)->Unit(benchmark::kMillisecond);

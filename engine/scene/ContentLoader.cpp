@@ -19,10 +19,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string WithJson(const std::string& name) {
-  return name.size() > 5 && name.ends_with(".json") ? name : name + ".json";
-}
-
 std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
 
 Vec3 Bounded(Vec3 v, const json& j) {
@@ -156,7 +152,7 @@ ContentLoader::ContentLoader(World& world, std::filesystem::path contentRoot)
 
 ContentLoader::~ContentLoader() = default;
 
-json ContentLoader::ReadJson(const std::string& file) const { return ReadJsonFile(root_ / WithJson(file)); }
+json ContentLoader::ReadJson(const std::string& file) const { return ReadJsonFile(ContentPrefetch::ContentFile(root_, file)); }
 
 json ContentLoader::ReadFile(const std::filesystem::path& file) const {
   return prefetch_ ? prefetch_->Take(file) : ReadJsonFile(file);
@@ -207,7 +203,7 @@ json ParseJson(std::string_view text, const std::string& where) {
 }
 
 std::vector<std::unique_ptr<Object>> ContentLoader::BuildScene(const std::string& file) {
-  return BuildSceneFromJson(ReadJson(file), (root_ / WithJson(file)).string());
+  return BuildSceneFromJson(ReadJson(file), ContentPrefetch::ContentFile(root_, file).string());
 }
 
 std::vector<std::unique_ptr<Object>> ContentLoader::BuildSceneFromJson(const json& doc,
@@ -258,8 +254,9 @@ Object& ContentLoader::Template(const std::string& prefab) {
     ~Pop() { v.pop_back(); }
   } pop{building_};
   Build b;
-  b.file = (root_ / WithJson(prefab)).string();
-  json doc = ReadFile(ContentPrefetch::PrefabFile(root_, prefab));
+  const std::filesystem::path file = ContentPrefetch::ContentFile(root_, prefab);
+  b.file = file.string();
+  json doc = ReadFile(file);
   auto obj = BuildObject(doc, b, nullptr, "");
   CheckWorldPlaces(b.file, *obj, *obj, nullptr, {}, {}, {});
   std::vector<std::unique_ptr<Object>> roots;

@@ -1,7 +1,6 @@
 #include "engine/scene/ContentPrefetch.h"
 
 #include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -16,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Cores.h"
 #include "engine/scene/ContentLoader.h"
 
 namespace eng {
@@ -26,13 +26,6 @@ namespace {
 
 // More readers than this only wait on the one thread that builds.
 constexpr int kMaxWorkers = 4;
-
-int ProcessorsWeMayUse() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return int(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 // The process's readers, started at the first load that can use them and kept until it ends.
 class Pool {
@@ -132,7 +125,7 @@ Pool* Pool::Get() {
   std::lock_guard lock(gPoolMutex);
   if (!gPoolMade) {
     gPoolMade = true;
-    int workers = std::min(ProcessorsWeMayUse() - 1, kMaxWorkers);
+    int workers = std::min(UsableCores() - 1, kMaxWorkers);
     if (workers > 0) {
       gPool = std::make_unique<Pool>(workers);
       if (gPool->size() == 0) gPool.reset();
@@ -214,7 +207,7 @@ struct ContentPrefetch::Shared : std::enable_shared_from_this<Shared> {
 
   std::filesystem::path FileOf(const Named& n) const {
     switch (n.kind) {
-      case Kind::Prefab: return PrefabFile(root, n.name);
+      case Kind::Prefab: return ContentFile(root, n.name);
       case Kind::Controller: return ControllerFile(root, n.name);
       case Kind::Clip: return ClipFile(root, n.name);
     }
@@ -361,7 +354,7 @@ ContentPrefetch::ContentPrefetch(std::filesystem::path contentRoot, const std::v
   if (!shared_->pool) return;
   shared_->window = size_t(4 + 2 * shared_->pool->size());
   for (auto& name : built)
-    shared_->entries.try_emplace(PrefabFile(shared_->root, name).string(),
+    shared_->entries.try_emplace(ContentFile(shared_->root, name).string(),
                                  Shared::Entry{Kind::Prefab, Shared::State::Taken, json(), nullptr});
 }
 
@@ -376,7 +369,7 @@ void ContentPrefetch::ReadAheadFrom(const json& doc) {
 
 json ContentPrefetch::Take(const std::filesystem::path& file) { return shared_->Take(file); }
 
-std::filesystem::path ContentPrefetch::PrefabFile(const std::filesystem::path& root, const std::string& name) {
+std::filesystem::path ContentPrefetch::ContentFile(const std::filesystem::path& root, const std::string& name) {
   return root / (name.size() > 5 && name.ends_with(".json") ? name : name + ".json");
 }
 
@@ -386,11 +379,6 @@ std::filesystem::path ContentPrefetch::ControllerFile(const std::filesystem::pat
 
 std::filesystem::path ContentPrefetch::ClipFile(const std::filesystem::path& root, const std::string& name) {
   return root / "animations" / "clips" / (name + ".json");
-}
-
-int ContentPrefetch::Workers() {
-  Pool* p = Pool::Get();
-  return p ? p->size() : 0;
 }
 
 void ContentPrefetch::Discard(json&& doc) {

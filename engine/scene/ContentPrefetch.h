@@ -35,14 +35,13 @@ class ContentPrefetch {
   // handed over once, later calls read it again.
   nlohmann::json Take(const std::filesystem::path& file);
 
-  // The file a prefab or clip of this name is read from (as the loader and the animation
-  // library name them).
-  static std::filesystem::path PrefabFile(const std::filesystem::path& root, const std::string& name);
+  // The file a scene, level or prefab, an animator controller or a clip of this name is read
+  // from (as the loader and the animation library name them); ".json" may be left off a
+  // content file's name.
+  static std::filesystem::path ContentFile(const std::filesystem::path& root, const std::string& name);
   static std::filesystem::path ControllerFile(const std::filesystem::path& root, const std::string& name);
   static std::filesystem::path ClipFile(const std::filesystem::path& root, const std::string& name);
 
-  // Worker threads this process reads on (0 on one processor).
-  static int Workers();
   // Lets a worker free a document that is done with, instead of the caller's thread.
   static void Discard(nlohmann::json&& doc);
 

@@ -7,18 +7,17 @@
 #endif
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <cstring>
-#include <future>
 #include <thread>
 #include <cmath>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Cores.h"
 #include "engine/sdl/Rasteriser.h"
 
 namespace eng::sdl {
@@ -381,7 +380,7 @@ void Painter::RasteriseGathered() {
   std::vector<GatheredText> texts;
   texts.swap(gatheredTexts_);
   // The frame's new texts are set while the workers make its pictures.
-  for (const GatheredText& t : texts) TextTexture(t.key.text, t.key.size, t.align, t.color, t.key.outline, t.outlineColor);
+  for (const GatheredText& t : texts) TextTexture(t.text, t.size, t.align, t.color, t.outline, t.outlineColor);
   if (keys.empty()) return;
   std::vector<PictureKey> coming;
   for (const PictureKey& k : keys) {
@@ -968,12 +967,17 @@ TTF_Font* Painter::Font(int px, int outline) {
   return font;
 }
 
+Painter::TextKey Painter::TextKeyOf(std::string_view text, int fontPx, TextAlign align, SDL_Color color, int outlinePx,
+                                   SDL_Color outlineColor) {
+  // Alignment only changes the picture of a text of several lines.
+  int alignKey = text.find('\n') != std::string_view::npos ? int(align) : 0;
+  return {std::string(text), fontPx, outlinePx, alignKey, Pack(color), outlinePx > 0 ? Pack(outlineColor) : 0};
+}
+
 const Painter::TextEntry* Painter::TextTexture(std::string_view text, int fontPx, TextAlign align, SDL_Color color,
                                                int outlinePx, SDL_Color outlineColor) {
   bool multiline = text.find('\n') != std::string_view::npos;
-  // Alignment only changes the picture of a text of several lines.
-  int alignKey = multiline ? int(align) : 0;
-  TextKey key{std::string(text), fontPx, outlinePx, alignKey, Pack(color), outlinePx > 0 ? Pack(outlineColor) : 0};
+  TextKey key = TextKeyOf(text, fontPx, align, color, outlinePx, outlineColor);
   if (auto it = textCache_.find(key); it != textCache_.end()) {
     textLru_.splice(textLru_.begin(), textLru_, it->second.lru);
     return &it->second;
@@ -1026,9 +1030,9 @@ void Painter::DrawText(std::string_view text, int fontPx, SDL_FPoint destPoint, 
   if (text.empty() || color.a == 0) return;
   outlinePx = std::max(outlinePx, 0);
   if (gathering_) {
-    bool multiline = text.find('\n') != std::string_view::npos;
-    gatheredTexts_.push_back({{std::string(text), fontPx, outlinePx, multiline ? int(align) : 0, 0, 0}, align, color,
-                              outlineColor});
+    // A text never set before is set while the workers make the frame's new pictures.
+    if (!textCache_.count(TextKeyOf(text, fontPx, align, color, outlinePx, outlineColor)))
+      gatheredTexts_.push_back({std::string(text), fontPx, align, color, outlinePx, outlineColor});
     return;
   }
   const TextEntry* entry = TextTexture(text, fontPx, align, color, outlinePx, outlineColor);

@@ -180,9 +180,12 @@ class Painter {
   };
 
   struct GatheredText {
-    TextKey key;  // its text, size and outline
+    std::string text;
+    int size;
     TextAlign align;
-    SDL_Color color, outlineColor;
+    SDL_Color color;
+    int outline;
+    SDL_Color outlineColor;
   };
   class GatherWork;
 
@@ -202,6 +205,8 @@ class Painter {
   void ReportOnce(const std::string& what, const std::string& why);
   TTF_Font* Font(int px, int outline);
   TTF_Font* OpenFont(const std::string& path, int px);
+  static TextKey TextKeyOf(std::string_view text, int fontPx, TextAlign align, SDL_Color color, int outlinePx,
+                           SDL_Color outlineColor);
   const TextEntry* TextTexture(std::string_view text, int fontPx, TextAlign align, SDL_Color color,
                                int outlinePx, SDL_Color outlineColor);
 

@@ -2,10 +2,6 @@
 
 #include <SDL_image.h>
 
-#ifdef __linux__
-#include <sched.h>
-#endif
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -17,6 +13,8 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include "engine/core/Cores.h"
 
 namespace eng::sdl {
 
@@ -202,17 +200,6 @@ SDL_Surface* ReadSvgAtBucket(const std::string& path, int bucket, int bands) {
 }
 
 }  // namespace
-
-int UsableCores() {
-#ifdef __linux__
-  // The cores this process may run on, which a container or a `taskset` may make fewer than
-  // the machine has.
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-#endif
-  return int(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 int BandsFor(int w, int h) {
   // A band of fewer rows than this costs more in setting up than it saves.

@@ -28,8 +28,6 @@ struct RasterResult {
 RasterResult RasterisePicture(const std::string& path, int bucket, Uint32 format, int bands = 0);
 // How many bands a w x h SVG raster is made in.
 int BandsFor(int w, int h);
-// How many cores this process may run on.
-int UsableCores();
 
 // One worker thread that rasterises pictures away from the frame loop. A newer request for a
 // picture that still waits replaces the older one: only the latest size asked for is made.

@@ -587,13 +587,7 @@ void AdManager::PayVideoReward(bool isRewarded) {
 
 void AdManager::RescheduleFirstScene(float delay) {
   CancelInvoke(kLoadFirstScene);
-  // The configuration reschedules the first scene each time it is read: its method is looked up
-  // by name once, not at every reading.
-  static const eng::MethodInfo* const loadFirstScene = type() ? type()->FindMethod(kLoadFirstScene) : nullptr;
-  if (loadFirstScene)
-    world().scheduler().Invoke(*this, *loadFirstScene, delay, 0);
-  else
-    Invoke(kLoadFirstScene, delay);
+  Invoke(kLoadFirstScene, delay);
 }
 
 void AdManager::Privacypolicybuttonfunction() { OpenPage("privacypolicy", Privacypolicyurl); }

@@ -118,12 +118,12 @@ TEST_F(ReadAhead, AFileThatCannotBeUsedStopsTheLoadWithItsUsualMessageWhenUsed) 
 TEST_F(ReadAhead, TakeGivesWhatReadingGivesAndReadsAgainOnceTaken) {
   ContentPrefetch session(root, {});
   session.ReadAheadFrom(nlohmann::json::parse(R"([{"prefab": "prefabs/Holder"}, {"prefab": "prefabs/Bad"}])"));
-  fs::path holder = ContentPrefetch::PrefabFile(root, "prefabs/Holder");
+  fs::path holder = ContentPrefetch::ContentFile(root, "prefabs/Holder");
   EXPECT_EQ(session.Take(holder), eng::ReadJsonFile(holder));
   // Holder's own prefab was read ahead from it.
-  fs::path pin = ContentPrefetch::PrefabFile(root, "prefabs/Pin");
+  fs::path pin = ContentPrefetch::ContentFile(root, "prefabs/Pin");
   EXPECT_EQ(session.Take(pin), eng::ReadJsonFile(pin));
-  fs::path bad = ContentPrefetch::PrefabFile(root, "prefabs/Bad");
+  fs::path bad = ContentPrefetch::ContentFile(root, "prefabs/Bad");
   for (int i = 0; i < 2; ++i) {
     try {
       session.Take(bad);
@@ -155,7 +155,7 @@ TEST(ReadAheadThreads, SessionsOnSeveralThreadsTakeWhatReadingGives) {
   names(scene);
   ASSERT_GT(prefabs.size(), 20u);
   std::vector<nlohmann::json> expected;
-  for (auto& p : prefabs) expected.push_back(eng::ReadJsonFile(ContentPrefetch::PrefabFile(root, p)));
+  for (auto& p : prefabs) expected.push_back(eng::ReadJsonFile(ContentPrefetch::ContentFile(root, p)));
   std::vector<int> mismatches(6, 0);
   std::vector<std::thread> threads;
   for (int t = 0; t < 6; ++t)
@@ -166,7 +166,7 @@ TEST(ReadAheadThreads, SessionsOnSeveralThreadsTakeWhatReadingGives) {
         // Thread 0 drops its session untaken; the others take every file, or every other one.
         size_t step = t == 0 ? prefabs.size() : size_t(t % 2 + 1);
         for (size_t i = t == 0 ? prefabs.size() : 0; i < prefabs.size(); i += step)
-          if (session.Take(ContentPrefetch::PrefabFile(root, prefabs[i])) != expected[i]) ++mismatches[t];
+          if (session.Take(ContentPrefetch::ContentFile(root, prefabs[i])) != expected[i]) ++mismatches[t];
       }
     });
   for (auto& th : threads) th.join();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BuildInfo.h"
+#include "engine/core/Cores.h"
 #include "tests/engine/sdl/Canvas.h"
 
 namespace eng::sdl {
